@@ -8,7 +8,7 @@ set(allowed_sevenzip platform sevenzip)
 set(allowed_lang platform lang)
 set(allowed_extract platform sevenzip lang extract)
 
-set(project_folders platform sevenzip lang extract app dialogs cli tests tools bench resources)
+set(project_folders platform sevenzip lang extract flow qt win32 cli tests tools bench resources)
 set(faults "")
 foreach(layer platform sevenzip lang extract)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.cpp ${SOURCE_DIR}/${layer}/*.h)

@@ -1,11 +1,11 @@
 // Renders every window, dialog and message box in each of the nine languages
 // to PNG files, for looking at clipped or overlapping texts: `make screenshots`.
-#include "app/MainFrm.h"
-#include "app/ProgramFont.h"
-#include "dialogs/Captions.h"
-#include "dialogs/OverWriteFrm.h"
-#include "dialogs/PasswordFrm.h"
-#include "dialogs/SetOutputFrm.h"
+#include "qt/app/MainFrm.h"
+#include "qt/app/ProgramFont.h"
+#include "qt/dialogs/Captions.h"
+#include "qt/dialogs/OverWriteFrm.h"
+#include "qt/dialogs/PasswordFrm.h"
+#include "qt/dialogs/SetOutputFrm.h"
 #include "extract/WorkFolder.h"
 #include "lang/LangText.h"
 #include "platform/Paths.h"

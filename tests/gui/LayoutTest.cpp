@@ -1,10 +1,10 @@
 // No text of any window is cut off, in any of the nine languages, from the
 // moment the window is shown.
-#include "app/MainFrm.h"
-#include "dialogs/Captions.h"
-#include "dialogs/OverWriteFrm.h"
-#include "dialogs/PasswordFrm.h"
-#include "dialogs/SetOutputFrm.h"
+#include "qt/app/MainFrm.h"
+#include "qt/dialogs/Captions.h"
+#include "qt/dialogs/OverWriteFrm.h"
+#include "qt/dialogs/PasswordFrm.h"
+#include "qt/dialogs/SetOutputFrm.h"
 #include "extract/RunState.h"
 #include "lang/LangText.h"
 #include "platform/Paths.h"

@@ -1,4 +1,4 @@
-#include "dialogs/Captions.h"
+#include "qt/dialogs/Captions.h"
 
 #include "lang/LangText.h"
 

@@ -1,10 +1,10 @@
 // Program entry of the desktop program: one run per start.
-#include "app/CommandLine.h"
-#include "app/MainFrm.h"
-#include "app/ProgramFont.h"
-#include "app/QtTranslations.h"
-#include "dialogs/PasswordFrm.h"
-#include "dialogs/SetOutputFrm.h"
+#include "qt/app/CommandLine.h"
+#include "qt/app/MainFrm.h"
+#include "qt/app/ProgramFont.h"
+#include "qt/app/QtTranslations.h"
+#include "qt/dialogs/PasswordFrm.h"
+#include "qt/dialogs/SetOutputFrm.h"
 #include "extract/WorkFolder.h"
 
 #include <QApplication>

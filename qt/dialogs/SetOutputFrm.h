@@ -1,7 +1,7 @@
 #pragma once
 // The first dialog of a run: the protected executable and the output folder.
 
-#include "dialogs/FixedDialog.h"
+#include "qt/dialogs/FixedDialog.h"
 #include <memory>
 
 namespace Ui {

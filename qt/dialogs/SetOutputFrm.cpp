@@ -1,7 +1,7 @@
-#include "dialogs/SetOutputFrm.h"
+#include "qt/dialogs/SetOutputFrm.h"
 #include "ui_SetOutputFrm.h"
 
-#include "dialogs/Captions.h"
+#include "qt/dialogs/Captions.h"
 #include "platform/Paths.h"
 
 #include <QDir>

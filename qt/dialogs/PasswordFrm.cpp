@@ -1,7 +1,7 @@
-#include "dialogs/PasswordFrm.h"
+#include "qt/dialogs/PasswordFrm.h"
 #include "ui_PasswordFrm.h"
 
-#include "dialogs/Captions.h"
+#include "qt/dialogs/Captions.h"
 
 
 TfrmPassword::TfrmPassword(QWidget* parent) : TFixedDialog(parent), ui(new Ui::TfrmPassword)

@@ -5,7 +5,7 @@
 #include "extract/OverwriteChoice.h"
 
 #include <QDateTime>
-#include "dialogs/FixedDialog.h"
+#include "qt/dialogs/FixedDialog.h"
 #include <memory>
 
 namespace Ui {

@@ -1,6 +1,6 @@
-#include "dialogs/FixedDialog.h"
+#include "qt/dialogs/FixedDialog.h"
 
-#include "dialogs/FitToTexts.h"
+#include "qt/dialogs/FitToTexts.h"
 
 #include <QKeyEvent>
 #include <QLayout>

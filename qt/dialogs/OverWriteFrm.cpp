@@ -1,7 +1,7 @@
-#include "dialogs/OverWriteFrm.h"
+#include "qt/dialogs/OverWriteFrm.h"
 #include "ui_OverWriteFrm.h"
 
-#include "dialogs/Captions.h"
+#include "qt/dialogs/Captions.h"
 #include "extract/FileDetails.h"
 
 #include <QFileIconProvider>

@@ -1,4 +1,4 @@
-#include "dialogs/FitToTexts.h"
+#include "qt/dialogs/FitToTexts.h"
 
 #include <QLayout>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/ProgramFont.h"
+#include "qt/app/ProgramFont.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,7 +1,7 @@
 #pragma once
 // Asks for the password of the protected executable; refuses only a blank one.
 
-#include "dialogs/FixedDialog.h"
+#include "qt/dialogs/FixedDialog.h"
 #include <memory>
 
 namespace Ui {
