@@ -18,6 +18,9 @@ How to read the table (one line per row, i.e. per kind of payload):
               The disk column passes when the CLI needs at most the payload copy
               and the files being placed (what 7z leaves in the output that was
               not there untouched before), so never a second copy of them.
+A row whose payload is stored (the Copy row) has a second line: the CLI
+against `cp` of the executable followed by `7z x` of it, the same work as the
+CLI's payload copy and extraction, with that line's own goal.
 After the table: what the password test costs, the difference in CLI CPU time
 between the same 100 MB with the marker first and with the marker behind the
 data in one solid block (7z decodes the same bytes in both).
@@ -188,8 +191,10 @@ def BuildOldFiles(cache, count):
 # ---------------------------------------------------------------- rows
 
 class TRow:
-    def __init__(self, name, exe, goal, cli_args=(), sevenzip_args=(), existing=None, every=1, keeps=False):
+    def __init__(self, name, exe, goal, cli_args=(), sevenzip_args=(), existing=None, every=1, keeps=False,
+                 copy_goal=None):
         self.Name, self.Exe, self.Goal = name, exe, goal
+        self.CopyGoal = copy_goal  # the goal against cp + 7z x, for a row measured against that too
         self.CliArgs, self.SevenZipArgs = list(cli_args), list(sevenzip_args)
         self.Existing, self.Every = existing, every  # files already in the output: every n-th of a folder
         self.Keeps = keeps  # the files already there stay as they are
@@ -210,7 +215,7 @@ def Rows(cache, sizes):
     rows = [
         lambda: TRow("LZMA2 %s text+random" % label(text_mib), exe("lzma2-100m-marker-first-v1"), 1.10),
         lambda: TRow("LZMA2 %s -mx=1" % label(big_mib), exe("lzma2-1g-v1"), 1.10),
-        lambda: TRow("Copy %s" % label(copy_mib), exe("copy-%d-v1" % copy_mib), 1.25),
+        lambda: TRow("Copy %s" % label(copy_mib), exe("copy-%d-v1" % copy_mib), 1.25, copy_goal=1.05),
         lambda: TRow("%d small files" % few, exe("files-%d-v1" % few), 1.10),
         lambda: TRow("%d small files" % many, exe("files-%d-v1" % many), 1.10),
         lambda: TRow("conflict all exist, skip", exe("files-%d-v1" % few), 1.50,
@@ -240,10 +245,14 @@ def Prepare(row, out):
                 shutil.copy2(os.path.join(row.Existing, folder, name), os.path.join(out, folder, name))
 
 
-def Command(tool, cli, row, out):
+def Command(tool, cli, row, out, tmp):
     if tool == "cli":
         return [cli, "--quiet"] + row.CliArgs + [row.Exe, out]
-    return ["7z", "x", "-bd", "-y", "-p" + PASSWORD] + row.SevenZipArgs + ["-o" + out, row.Exe]
+    sevenzip = ["7z", "x", "-bd", "-y", "-p" + PASSWORD] + row.SevenZipArgs + ["-o" + out, row.Exe]
+    if tool == "cp+7z":
+        # The copy the CLI makes of the payload, then 7z's own extraction.
+        return ["sh", "-c", 'cp -- "$1" "$2" && shift 2 && exec "$@"', "sh", row.Exe, os.path.join(tmp, "copy")] + sevenzip
+    return sevenzip
 
 
 def Allocated(paths):
@@ -283,7 +292,7 @@ def RunOnce(tool, cli, row, folder, sample_disk=False):
     # GNU time reports the peak memory: a child forked from this script would
     # carry the script's own peak into the figure.
     rss_file = os.path.join(folder, "rss-" + tool)
-    process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", rss_file] + Command(tool, cli, row, out),
+    process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", rss_file] + Command(tool, cli, row, out, tmp),
                                env=env, stdout=subprocess.DEVNULL)
     sampler = None
     if sample_disk:
@@ -302,7 +311,7 @@ def RunOnce(tool, cli, row, folder, sample_disk=False):
     with open(rss_file) as f:
         rss = int(f.read().split()[-1])
     # 7z ends with 1 for a warning: the bytes of the stub before the archive.
-    if process.returncode not in ((0, 1) if tool == "7z" else (0,)):
+    if process.returncode not in ((0,) if tool == "cli" else (0, 1)):
         sys.exit("%s ended with %d on %s" % (tool, process.returncode, row.Name))
     extra = placed = None
     if sample_disk:
@@ -323,16 +332,23 @@ def SameOutputs(folder):
 
 def Measure(cli, row, folder):
     disk = {tool: RunOnce(tool, cli, row, folder, sample_disk=True)[3:] for tool in ("cli", "7z")}
-    runs = {"cli": [], "7z": []}
+    tools = ("cli", "7z", "cp+7z") if row.CopyGoal else ("cli", "7z")
+    runs = {tool: [] for tool in tools}
     for pair in range(PAIRS):
-        for tool in (("cli", "7z") if pair % 2 == 0 else ("7z", "cli")):
+        for tool in (tools if pair % 2 == 0 else tools[::-1]):
             runs[tool].append(RunOnce(tool, cli, row, folder))
     SameOutputs(folder)
-    for name in ("out-cli", "out-7z", "tmp-cli", "tmp-7z"):
-        shutil.rmtree(os.path.join(folder, name), ignore_errors=True)
+    for tool in tools:
+        for name in ("out-", "tmp-"):
+            shutil.rmtree(os.path.join(folder, name + tool), ignore_errors=True)
     cpu = [c[1] / s[1] for c, s in zip(runs["cli"], runs["7z"])]
     wall = [c[0] / s[0] for c, s in zip(runs["cli"], runs["7z"])]
-    return dict(cpu=cpu, wall=wall,
+    copy = None
+    if row.CopyGoal:
+        copy = dict(cpu=[c[1] / s[1] for c, s in zip(runs["cli"], runs["cp+7z"])],
+                    wall=[c[0] / s[0] for c, s in zip(runs["cli"], runs["cp+7z"])],
+                    base_cpu=statistics.median(r[1] for r in runs["cp+7z"]))
+    return dict(cpu=cpu, wall=wall, copy=copy,
                 cli_cpu=statistics.median(r[1] for r in runs["cli"]),
                 sz_cpu=statistics.median(r[1] for r in runs["7z"]),
                 cli_rss=max(r[2] for r in runs["cli"]) // 1024, sz_rss=max(r[2] for r in runs["7z"]) // 1024,
@@ -354,7 +370,18 @@ def Line(row, m):
     return "%-31s %-16s %-16s %7.2f %7.2f %11s %13s  cpu <= %.2f %s, disk %s" % (
         row.Name, Spread(m["cpu"]), Spread(m["wall"]), m["cli_cpu"], m["sz_cpu"],
         "%d/%d" % (m["cli_rss"], m["sz_rss"]), "%d/%d" % (m["cli_disk"] // MIB, m["sz_disk"] // MIB),
-        row.Goal, "ok" if cpu_ok else "MISSED", "ok" if disk_ok else "MISSED")
+        row.Goal, "ok" if cpu_ok else "MISSED", "ok" if disk_ok else "MISSED") + CopyLine(row, m)
+
+
+def CopyLine(row, m):
+    """The second line of a row measured against cp + 7z x as well."""
+    if not m["copy"]:
+        return ""
+    c = m["copy"]
+    ok = statistics.median(c["cpu"]) <= row.CopyGoal
+    return "\n%-31s %-16s %-16s %7.2f %7.2f %11s %13s  cpu <= %.2f %s" % (
+        "  against cp + 7z x", Spread(c["cpu"]), Spread(c["wall"]), m["cli_cpu"], c["base_cpu"], "", "",
+        row.CopyGoal, "ok" if ok else "MISSED")
 
 
 def main():

@@ -7,7 +7,10 @@
 #include <string>
 
 constexpr int64_t PAYLOAD_OFFSET = 774144;  // 0xBD000, the stub's size
-constexpr int64_t COPY_CHUNK_SIZE = 61440;  // 0xF000, the largest block moved
+// The largest block moved between two looks at the cancel flag and the pause
+// gate. Each kernel call has a fixed price, so the blocks are large; at 4 MiB
+// a cancel still takes effect within 50 ms on a disk that writes 100 MB/s.
+constexpr int64_t COPY_CHUNK_SIZE = 4 * 1024 * 1024;
 
 // Copies every byte of `exeFile` from PAYLOAD_OFFSET to its end into
 // workDir + "tmp.dat" and stores that path in `payloadFile` first. The blocks
