@@ -1,9 +1,17 @@
+#include "platform/FolderTree.h"
 #include "platform/Paths.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#include <algorithm>
+#ifdef _WIN32
+#include "platform/Win32Text.h"
+
+#include <windows.h>
+#undef CopyFile
+#undef DeleteFile
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -22,6 +30,74 @@ TEST(Paths, PathLeavesFolder)
 }
 
 #ifdef _WIN32
+// The extended-length form goes only to a path the system reads as it stands.
+TEST(Paths, ExtendedLengthPath)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\a\\b.txt", L"\\\\?\\C:\\a\\b.txt"},
+        {L"c:/a/b", L"\\\\?\\c:\\a\\b"},
+        {L"C:\\", L"\\\\?\\C:\\"},
+        {L"C:\\out\\", L"\\\\?\\C:\\out\\"},
+        {L"\\\\server\\share\\a", L"\\\\?\\UNC\\server\\share\\a"},
+        {L"//server/share/a", L"\\\\?\\UNC\\server\\share\\a"},
+        {L"\\\\?\\C:\\a", L"\\\\?\\C:\\a"},
+        {L"\\\\?\\UNC\\s\\h", L"\\\\?\\UNC\\s\\h"},
+        {L"\\\\.\\CON", L"\\\\.\\CON"},
+        {L"a\\b", L"a\\b"},
+        {L"\\a", L"\\a"},
+        {L"C:a", L"C:a"},
+        {L"C:\\a\\..\\b", L"C:\\a\\..\\b"},
+        {L"C:\\a\\.\\b", L"C:\\a\\.\\b"},
+        {L"C:\\a\\\\b", L"C:\\a\\\\b"},
+        {L"C:\\a.\\b", L"C:\\a.\\b"},
+        {L"C:\\a \\b", L"C:\\a \\b"},
+        {L"\\\\server", L"\\\\server"},
+        {L"\\\\server\\", L"\\\\server\\"},
+        {L"", L""},
+    };
+    for (const auto& [path, extended] : cases)
+        EXPECT_EQ(ExtendedLengthPath(path), extended) << Narrow(path);
+}
+
+// A path handed to a file function is made full as the system makes it first.
+TEST(Paths, WidePathIsFullAndExtended)
+{
+    wchar_t current[MAX_PATH + 1];
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, current);
+    ASSERT_GT(length, 0u);
+    std::wstring folder(current, length);
+    if (folder.back() != L'\\')
+        folder += L'\\';
+    EXPECT_EQ(WidePath("a\\..\\b\\.\\c.txt"), L"\\\\?\\" + folder + L"b\\c.txt");
+    EXPECT_EQ(WidePath("C:/x//y"), L"\\\\?\\C:\\x\\y");
+    EXPECT_EQ(WidePath(""), L"");
+}
+
+// Wine does not hold paths to MAX_PATH as Windows does, but every file
+// function of the program must take a path longer than that.
+TEST(Paths, PathsLongerThanMaxPath)
+{
+    TScratchFolder scratch;
+    std::string deep = scratch.Path();
+    while (deep.size() < 400)
+        deep += std::string(40, 'd') + "\\";
+    std::vector<std::string> created;
+    ASSERT_TRUE(ForceDirectoriesBelow(scratch.Path(), deep.substr(scratch.Path().size()), created));
+    EXPECT_TRUE(IsRealDirectory(deep));
+    WriteTextFile(deep + "a.txt", "alpha");
+    EXPECT_TRUE(FileExists(deep + "a.txt"));
+    EXPECT_EQ(FileSizeOf(deep + "a.txt"), 5);
+    EXPECT_TRUE(RenameNoReplace(deep + "a.txt", deep + "b.txt"));
+    EXPECT_TRUE(CopyFileAtomically(deep + "b.txt", deep + "c.txt", false));
+    EXPECT_EQ(ReadWholeFile(deep + "c.txt"), "alpha");
+    std::vector<std::string> names = ListFolder(deep);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"b.txt", "c.txt"}));
+    EXPECT_TRUE(DeleteFile(deep + "c.txt"));
+    RemoveFolderTree(scratch.Path() + std::string(40, 'd'));
+    EXPECT_FALSE(AnyEntryExists(scratch.Path() + std::string(40, 'd')));
+}
+
 // What Windows reads as another place than a name inside the folder.
 TEST(Paths, PathLeavesFolderOnWindows)
 {
