@@ -52,7 +52,7 @@ void TThreaEncryptFile::PlaceFiles(I7zArchiveReader& reader, const std::vector<u
     for (const uint32_t i : items) {
         if (IsSet(g_bCancel))
             break;
-        const std::string path = reader.ItemPath(i);
+        const std::string path = OutputItemPath(reader.ItemPath(i));
         const std::string dest = out + path;
         OutputDebugString(dest);
         // A damaged file never reached the staging folder; it is reported at the end.

@@ -258,8 +258,10 @@ TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, c
         const std::string path = reader.ItemPath(i);
         const bool isDirectory = reader.ItemIsDirectory(i);
         // A name that would leave the output folder, or no name at all, is
-        // refused before anything is written there.
-        if (PathLeavesFolder(path) || (path.empty() && !isDirectory)) {
+        // refused before anything is written there. A name this system
+        // cannot hold as it is has already been made one it can.
+        const std::string target = OutputItemPath(path);
+        if (PathLeavesFolder(target) || (path.empty() && !isDirectory)) {
             unsafe.push_back(path);
             continue;
         }
@@ -274,7 +276,7 @@ TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, c
             continue;
         }
         // Anything at the name counts: a file, a folder, a link, dangling or not.
-        const bool present = AnyEntryExists(out + path);
+        const bool present = AnyEntryExists(out + target);
         survey.Files.push_back(i);
         survey.Present.push_back(present);
         survey.Conflict = survey.Conflict || present;

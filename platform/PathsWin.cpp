@@ -1,7 +1,6 @@
 #include "platform/Paths.h"
 #include "platform/Win32Text.h"
 
-#include <cctype>
 #include <windows.h>
 // The program's own functions of these names, not the Windows macros.
 #undef CopyFile
@@ -12,31 +11,6 @@ namespace {
 DWORD Attributes(const std::string& path)
 {
     return GetFileAttributesW(WidePath(path).c_str());
-}
-
-bool SameTextIgnoringCase(const std::string& a, const char* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return i == a.size() && !b[i];
-}
-
-// "CON", "nul.txt", "com1 ": names that open a device in any folder.
-bool IsDeviceName(const std::string& name)
-{
-    std::string stem = name.substr(0, name.find('.'));
-    while (!stem.empty() && stem.back() == ' ')
-        stem.pop_back();
-    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
-        if (SameTextIgnoringCase(stem, device))
-            return true;
-    }
-    if (stem.size() == 4 && (SameTextIgnoringCase(stem.substr(0, 3), "COM") || SameTextIgnoringCase(stem.substr(0, 3), "LPT")))
-        return stem[3] >= '0' && stem[3] <= '9';
-    return false;
 }
 
 // ".." and what Windows reads as it: dots with trailing dots or blanks.
@@ -222,7 +196,7 @@ bool PathLeavesFolder(const std::string& relativePath)
         if (end == std::string::npos)
             end = relativePath.size();
         const std::string name = relativePath.substr(start, end - start);
-        if (IsParentStep(name) || IsDeviceName(name))
+        if (IsParentStep(name) || IsReservedDeviceName(name))
             return true;
         start = end + 1;
     }

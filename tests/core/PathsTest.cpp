@@ -29,6 +29,35 @@ TEST(Paths, PathLeavesFolder)
         EXPECT_EQ(PathLeavesFolder(path), leaves) << path;
 }
 
+// What each name of an archive becomes where Windows must hold it: what
+// Windows forbids or would drop turns into "_", a device name gets "_" in
+// front; the delimiters, "." and ".." stay, so leaving the folder still shows.
+TEST(Paths, WindowsRelativePath)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a<b>c.txt", "a_b_c.txt"},           {"notes? draft.txt", "notes_ draft.txt"},
+        {"pipe|name.txt", "pipe_name.txt"},   {"colon:stream.txt", "colon_stream.txt"},
+        {"star*\"q\".txt", "star__q_.txt"},   {"ctl\x01\x1f\x7f.txt", "ctl__\x7f.txt"},
+        {"trailing dot.", "trailing dot_"},   {"dots and blanks. .", "dots and blanks___"},
+        {"docs/CON.txt", "docs/_CON.txt"},     {"con", "_con"},
+        {"Nul.tar.gz", "_Nul.tar.gz"},         {"COM0", "_COM0"},
+        {"lpt9 .log", "_lpt9 .log"},           {"COM\xC2\xB9", "_COM\xC2\xB9"},
+        {"conin$", "_conin$"},                 {"CONOUT$.txt", "_CONOUT$.txt"},
+        {"CON.", "CON_"},                      {"CON ", "CON_"},
+        {"console.txt", "console.txt"},        {"COM10", "COM10"},
+        {"LPT", "LPT"},                        {"aux_.txt", "aux_.txt"},
+        {"a.b/c. /d", "a.b/c__/d"},            {"dir\\sub/f?.txt", "dir\\sub/f_.txt"},
+        {"../x", "../x"},                      {"./a", "./a"},
+        {"...", "___"},                        {"C:x", "C_x"},
+        {"caf\xC3\xA9 \xE2\x80\x94 ok.txt", "caf\xC3\xA9 \xE2\x80\x94 ok.txt"},
+        {"", ""},
+    };
+    for (const auto& [name, windowsName] : cases) {
+        EXPECT_EQ(WindowsRelativePath(name), windowsName) << name;
+        EXPECT_EQ(OutputItemPath(name), PATH_DELIMITER == '\\' ? windowsName : name) << name;
+    }
+}
+
 #ifdef _WIN32
 // The extended-length form goes only to a path the system reads as it stands.
 TEST(Paths, ExtendedLengthPath)
@@ -110,6 +139,13 @@ TEST(Paths, PathLeavesFolderOnWindows)
     };
     for (const auto& [path, leaves] : cases)
         EXPECT_EQ(PathLeavesFolder(path), leaves) << path;
+    // Made into names Windows can hold, only the paths that really leave do.
+    const std::pair<const char*, bool> mapped[] = {
+        {"CON", false},        {"a:stream", false},  {"dir\\nul.txt", false}, {"C:x", false},
+        {"a\\b<c>?.txt", false}, {"..\\x", true},       {"\\x", true},          {"a\\..\\..\\b", true},
+    };
+    for (const auto& [path, leaves] : mapped)
+        EXPECT_EQ(PathLeavesFolder(WindowsRelativePath(path)), leaves) << path;
 }
 #else
 TEST(Paths, CopyFileAtomicallyReplacesWholeAndKeepsTheTime)
