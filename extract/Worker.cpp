@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -252,6 +253,8 @@ TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, c
 {
     TSurvey survey;
     std::vector<std::string> unsafe;
+    // The names this run will give, as the file system tells them apart.
+    std::set<std::string> names;
     g_nFileCount = 0;
     const uint32_t count = reader.ItemCount();
     for (uint32_t i = 0; i < count; ++i) {
@@ -275,8 +278,11 @@ TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, c
             survey.Markers.push_back(i);
             continue;
         }
-        // Anything at the name counts: a file, a folder, a link, dangling or not.
-        const bool present = AnyEntryExists(out + target);
+        // Anything at the name counts: a file, a folder, a link, dangling or
+        // not; and so does an earlier item of the archive that takes the same
+        // name here (letter case aside on Windows).
+        const bool taken = !names.insert(PathIdentity(target)).second;
+        const bool present = taken || AnyEntryExists(out + target);
         survey.Files.push_back(i);
         survey.Present.push_back(present);
         survey.Conflict = survey.Conflict || present;

@@ -105,5 +105,10 @@ std::string WindowsRelativePath(const std::string& relativePath);
 // this system: WindowsRelativePath on Windows, the item's own path elsewhere.
 std::string OutputItemPath(const std::string& itemPath);
 
+// A text that is the same for two relative paths exactly when this system's
+// file system takes them for one name: on Windows letter case does not
+// count, nor which delimiter is used.
+std::string PathIdentity(const std::string& relativePath);
+
 // The folder that holds the running program, ending in "/".
 std::string GetProgramFolder();

@@ -202,3 +202,17 @@ bool PathLeavesFolder(const std::string& relativePath)
     }
     return false;
 }
+
+std::string PathIdentity(const std::string& relativePath)
+{
+    // The file system compares names by its own upper-case table; the
+    // system's is the one that comes nearest.
+    std::wstring wide = Widen(relativePath);
+    if (!wide.empty())
+        CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    for (wchar_t& c : wide) {
+        if (c == L'/')
+            c = L'\\';
+    }
+    return Narrow(wide.data(), wide.size());
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #ifdef _WIN32
 #include "platform/Win32Text.h"
 
@@ -56,6 +57,22 @@ TEST(Paths, WindowsRelativePath)
         EXPECT_EQ(WindowsRelativePath(name), windowsName) << name;
         EXPECT_EQ(OutputItemPath(name), PATH_DELIMITER == '\\' ? windowsName : name) << name;
     }
+}
+
+// Two names are one where the file system takes them for one.
+TEST(Paths, PathIdentity)
+{
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"Readme.txt", "README.txt", PATH_DELIMITER == '\\'},
+        {"docs/a.txt", "DOCS/A.TXT", PATH_DELIMITER == '\\'},
+        {"\xC3\xA9t\xC3\xA9.txt", "\xC3\x89T\xC3\x89.TXT", PATH_DELIMITER == '\\'},
+        {"docs/a.txt", "docs\\a.txt", PATH_DELIMITER == '\\'},
+        {"a.txt", "a.txt", true},
+        {"a.txt", "b.txt", false},
+        {"a.txt", "a.txt ", false},
+    };
+    for (const auto& [a, b, same] : cases)
+        EXPECT_EQ(PathIdentity(a) == PathIdentity(b), same) << a << " / " << b;
 }
 
 #ifdef _WIN32
