@@ -1,4 +1,5 @@
 #include "platform/Paths.h"
+#include "platform/Win32Security.h"
 #include "platform/Win32Text.h"
 
 #include <windows.h>
@@ -48,8 +49,12 @@ bool MakeDirectory(const std::string& path)
 
 bool MakePrivateDirectory(const std::string& path)
 {
-    // A folder below the user's own temporary folder inherits its access list.
-    return MakeDirectory(path);
+    // Made with its access list in one step: there is no moment in which
+    // another user could put a file into it.
+    TPrivateAccess access;
+    if (!access.Attributes())
+        return false;
+    return CreateDirectoryW(WidePath(path).c_str(), access.Attributes()) != 0;
 }
 
 bool DeleteFile(const std::string& path)
