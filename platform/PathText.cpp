@@ -142,6 +142,12 @@ std::string WindowsRelativePath(const std::string& relativePath)
 {
     std::string result;
     size_t start = 0;
+    // "C:x" and "C:\\x" name a place on a drive, whatever the archive meant:
+    // kept as they are, so that they are refused as leaving the folder.
+    if (relativePath.size() >= 2 && std::isalpha(static_cast<unsigned char>(relativePath[0])) && relativePath[1] == ':') {
+        result = relativePath.substr(0, 2);
+        start = 2;
+    }
     for (;;) {
         const size_t end = relativePath.find_first_of("\\/", start);
         const std::string name = relativePath.substr(start, end == std::string::npos ? std::string::npos : end - start);

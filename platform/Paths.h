@@ -97,8 +97,8 @@ bool IsReservedDeviceName(const std::string& name);
 std::string WindowsFileName(const std::string& name);
 
 // WindowsFileName for each name of a relative path ("\" or "/" between
-// names). The delimiters, "." and ".." stay as they are, so a path that
-// leaves its folder still does.
+// names). The delimiters, "." and "..", and a drive ("C:") at the start stay
+// as they are, so a path that leaves its folder still does.
 std::string WindowsRelativePath(const std::string& relativePath);
 
 // The relative path below the output folder that an archive item takes on

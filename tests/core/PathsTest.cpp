@@ -49,7 +49,9 @@ TEST(Paths, WindowsRelativePath)
         {"LPT", "LPT"},                        {"aux_.txt", "aux_.txt"},
         {"a.b/c. /d", "a.b/c__/d"},            {"dir\\sub/f?.txt", "dir\\sub/f_.txt"},
         {"../x", "../x"},                      {"./a", "./a"},
-        {"...", "___"},                        {"C:x", "C_x"},
+        {"...", "___"},                        {"C:x", "C:x"},
+        {"C:/x?", "C:/x_"},                    {"a:b:c", "a:b_c"},
+        {"1:x", "1_x"},                        {":x", "_x"},
         {"caf\xC3\xA9 \xE2\x80\x94 ok.txt", "caf\xC3\xA9 \xE2\x80\x94 ok.txt"},
         {"", ""},
     };
@@ -158,7 +160,8 @@ TEST(Paths, PathLeavesFolderOnWindows)
         EXPECT_EQ(PathLeavesFolder(path), leaves) << path;
     // Made into names Windows can hold, only the paths that really leave do.
     const std::pair<const char*, bool> mapped[] = {
-        {"CON", false},        {"a:stream", false},  {"dir\\nul.txt", false}, {"C:x", false},
+        {"CON", false},        {"ab:stream", false}, {"dir\\nul.txt", false}, {"C:x", true},
+        {"a:stream", true},    {"C:\\x", true},
         {"a\\b<c>?.txt", false}, {"..\\x", true},       {"\\x", true},          {"a\\..\\..\\b", true},
     };
     for (const auto& [path, leaves] : mapped)
