@@ -11,6 +11,8 @@
 #include "platform/SystemText.h"
 #include "sevenzip/SevenZip.h"
 
+#include <map>
+
 
 namespace {
 
@@ -49,15 +51,21 @@ void TThreaEncryptFile::PlaceFiles(I7zArchiveReader& reader, const std::vector<u
     SetFlag(g_bPlacing, true);
     g_nFilesPlaced = 0;
     SetFlag(g_bStageDone, false);
+    // An item whose name an earlier item took in the staging folder (letter
+    // case aside on Windows) waits there under its temporary name.
+    std::map<uint32_t, std::string> waiting;
+    for (const TFolderCollision& collision : reader.Collisions())
+        waiting[collision.Index] = collision.TempFile;
     for (const uint32_t i : items) {
         if (IsSet(g_bCancel))
             break;
-        const std::string path = reader.ItemPath(i);
+        const std::string path = OutputItemPath(reader.ItemPath(i));
         const std::string dest = out + path;
         OutputDebugString(dest);
+        const auto waits = waiting.find(i);
         // A damaged file never reached the staging folder; it is reported at the end.
-        if (reader.ItemWritten(i)) {
-            const std::string src = staging + path;
+        if (reader.ItemWritten(i) || waits != waiting.end()) {
+            const std::string src = waits != waiting.end() ? waits->second : staging + path;
             bool placed = ForceDirectoriesBelow(out, ExtractFilePath(path), FCreatedFolders);
             if (placed) {
                 if (AnyEntryExists(dest))

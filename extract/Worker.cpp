@@ -5,6 +5,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Error.h"
 #include "platform/FileStream.h"
+#include "platform/HeldFile.h"
 #include "platform/Paths.h"
 #include "platform/PauseGate.h"
 #include "platform/Resources.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -86,7 +88,42 @@ bool StartsLikeAnArchive(const std::string& payloadFile)
     throw EVarnholdError(failure, error.what());
 }
 
+std::mutex g_libraryHookMutex;
+TLibraryWrittenHook g_libraryWrittenHook;
+
+void LibraryWritten(const std::string& libraryFile)
+{
+    std::lock_guard lock(g_libraryHookMutex);
+    if (g_libraryWrittenHook)
+        g_libraryWrittenHook(libraryFile);
+}
+
+TComPtr<I7zArchiveReader> LoadLibraryWeWrote(const std::string& libraryFile)
+{
+    // The library file is held, so that nobody can change or swap it, from
+    // the look at its bytes until it is loaded: code that someone else put
+    // there never runs inside the program.
+    const TResourceData resource = FindResource("7z_dll", "FILE");
+    THeldFile library(libraryFile);
+    if (!library.HoldsExactly(resource.Data, resource.Size)) {
+        TFailure failure = MakeFailure(TFailureKind::fkLibraryNotLoaded, libraryFile, library.Error());
+        failure.Detail = "not the library this run wrote";
+        Raise(failure);
+    }
+    try {
+        return CreateArchiveReader(Format7zClassId, libraryFile);
+    } catch (const EVarnholdError& error) {
+        RaiseAs(error, TFailureKind::fkLibraryNotLoaded, libraryFile);
+    }
+}
+
 }  // namespace
+
+void SetLibraryWrittenHookForTesting(TLibraryWrittenHook hook)
+{
+    std::lock_guard lock(g_libraryHookMutex);
+    g_libraryWrittenHook = std::move(hook);
+}
 
 struct TThreaEncryptFile::TSurvey {
     std::vector<uint32_t> Files;  // file items but the marker, in archive order
@@ -200,7 +237,11 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::Run()
     std::optional<TWorkFolderGuard> extraFolderGuard;
     if (!extraWorkFolder.empty())
         extraFolderGuard.emplace(extraWorkFolder);
-    FLibraryFile = payloadFolder == g_sWorkDir ? FSettings.DllFile : payloadFolder + "7z.dll";
+    // The library stays in the main work folder, in the user's own temporary
+    // folder, whenever it fits there, even when the payload must go elsewhere.
+    const int64_t librarySize = static_cast<int64_t>(FindResource("7z_dll", "FILE").Size);
+    const bool libraryAtHome = payloadFolder == g_sWorkDir || HasRoomFor(g_sWorkDir, librarySize);
+    FLibraryFile = libraryAtHome ? FSettings.DllFile : payloadFolder + "7z.dll";
     try {
         CopyPayload(FSettings.ExeFile, payloadFolder, FSettings.PayloadFile, [this] { ShowTotalSize(); });
     } catch (const EVarnholdError& error) {
@@ -218,16 +259,12 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::Run()
     } catch (const EVarnholdError& error) {
         RaiseAs(error, TFailureKind::fkWorkFolderFailed, FLibraryFile);
     }
+    LibraryWritten(FLibraryFile);
     if (IsSet(g_bCancel))
         return Stopped();
 
     // 4. Open. The reader is released on every way out of this function.
-    TComPtr<I7zArchiveReader> reader;
-    try {
-        reader = CreateArchiveReader(Format7zClassId, FLibraryFile);
-    } catch (const EVarnholdError& error) {
-        RaiseAs(error, TFailureKind::fkLibraryNotLoaded, FLibraryFile);
-    }
+    TComPtr<I7zArchiveReader> reader = LoadLibraryWeWrote(FLibraryFile);
     return RunWithReader(*reader.Get(), out);
 }
 
@@ -252,14 +289,18 @@ TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, c
 {
     TSurvey survey;
     std::vector<std::string> unsafe;
+    // The names this run will give, as the file system tells them apart.
+    std::set<std::string> names;
     g_nFileCount = 0;
     const uint32_t count = reader.ItemCount();
     for (uint32_t i = 0; i < count; ++i) {
         const std::string path = reader.ItemPath(i);
         const bool isDirectory = reader.ItemIsDirectory(i);
         // A name that would leave the output folder, or no name at all, is
-        // refused before anything is written there.
-        if (PathLeavesFolder(path) || (path.empty() && !isDirectory)) {
+        // refused before anything is written there. A name this system
+        // cannot hold as it is has already been made one it can.
+        const std::string target = OutputItemPath(path);
+        if (PathLeavesFolder(target) || (path.empty() && !isDirectory)) {
             unsafe.push_back(path);
             continue;
         }
@@ -273,8 +314,11 @@ TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, c
             survey.Markers.push_back(i);
             continue;
         }
-        // Anything at the name counts: a file, a folder, a link, dangling or not.
-        const bool present = AnyEntryExists(out + path);
+        // Anything at the name counts: a file, a folder, a link, dangling or
+        // not; and so does an earlier item of the archive that takes the same
+        // name here (letter case aside on Windows).
+        const bool taken = !names.insert(PathIdentity(target)).second;
+        const bool present = taken || AnyEntryExists(out + target);
         survey.Files.push_back(i);
         survey.Present.push_back(present);
         survey.Conflict = survey.Conflict || present;

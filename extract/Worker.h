@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +28,12 @@
 struct I7zArchiveReader;
 
 enum TMarkerVerdict { mvPassed, mvWrongPassword, mvUndecided };
+
+// For tests: runs on the worker's thread after it has written the archive
+// library and before it loads it, with the library's path: the moment a
+// neighbour who could reach the work folder would strike. Empty: nothing.
+using TLibraryWrittenHook = std::function<void(const std::string& libraryFile)>;
+void SetLibraryWrittenHookForTesting(TLibraryWrittenHook hook);
 
 class TThreaEncryptFile {
 public:

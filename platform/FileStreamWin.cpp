@@ -51,7 +51,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
         share = 0;
         break;
     }
-    const std::wstring wideName = Widen(fileName);
+    const std::wstring wideName = WidePath(fileName);
     const HANDLE file = CreateFileW(wideName.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();

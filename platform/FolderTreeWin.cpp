@@ -15,7 +15,7 @@ std::vector<TEntry> ListEntries(const std::string& folder)
 {
     std::vector<TEntry> entries;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(Widen(IncludeTrailingPathDelimiter(folder) + "*").c_str(), &found);
+    const HANDLE search = FindFirstFileW(WidePath(IncludeTrailingPathDelimiter(folder) + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return entries;
     do {
@@ -40,7 +40,7 @@ std::vector<std::string> ListFolder(const std::string& folder)
 void RemoveFolderTree(const std::string& folder)
 {
     const std::string path = ExcludeTrailingPathDelimiter(folder);
-    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(Widen(path).c_str());
+    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(WidePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return;
     // A junction or a folder link is removed itself, never entered.
@@ -50,13 +50,13 @@ void RemoveFolderTree(const std::string& folder)
             if ((entry.Attributes & FILE_ATTRIBUTE_DIRECTORY) && !(entry.Attributes & FILE_ATTRIBUTE_REPARSE_POINT))
                 RemoveFolderTree(child);
             else if (entry.Attributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveDirectoryW(Widen(child).c_str());
+                RemoveDirectoryW(WidePath(child).c_str());
             else
-                DeleteFileW(Widen(child).c_str());
+                DeleteFileW(WidePath(child).c_str());
         }
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveDirectoryW(Widen(path).c_str());
+        RemoveDirectoryW(WidePath(path).c_str());
     else
-        DeleteFileW(Widen(path).c_str());
+        DeleteFileW(WidePath(path).c_str());
 }

@@ -252,3 +252,8 @@ bool PathLeavesFolder(const std::string& relativePath)
     }
     return false;
 }
+
+std::string PathIdentity(const std::string& relativePath)
+{
+    return relativePath;
+}

@@ -85,5 +85,30 @@ bool IsAbsolutePath(const std::string& path);
 // a drive ("C:x"), a device name ("CON", "nul.txt") or a stream ("a:s").
 bool PathLeavesFolder(const std::string& relativePath);
 
+// True for a name that opens a device in any folder on Windows: CON, PRN,
+// AUX, NUL, CONIN$, CONOUT$, COM0 to COM9 and LPT0 to LPT9 (also with a
+// superscript digit), in any letter case, alone or before blanks or a dot.
+bool IsReservedDeviceName(const std::string& name);
+
+// A name Windows can hold for one name of an archive: a character Windows
+// forbids (: * ? < > | " and control characters) becomes "_", and so does
+// each trailing dot or blank (Windows would drop them); a device name gets
+// a "_" in front. Nothing is ever read as a stream or a device.
+std::string WindowsFileName(const std::string& name);
+
+// WindowsFileName for each name of a relative path ("\" or "/" between
+// names). The delimiters, "." and "..", and a drive ("C:") at the start stay
+// as they are, so a path that leaves its folder still does.
+std::string WindowsRelativePath(const std::string& relativePath);
+
+// The relative path below the output folder that an archive item takes on
+// this system: WindowsRelativePath on Windows, the item's own path elsewhere.
+std::string OutputItemPath(const std::string& itemPath);
+
+// A text that is the same for two relative paths exactly when this system's
+// file system takes them for one name: on Windows letter case does not
+// count, nor which delimiter is used.
+std::string PathIdentity(const std::string& relativePath);
+
 // The folder that holds the running program, ending in "/".
 std::string GetProgramFolder();

@@ -1,7 +1,7 @@
 #include "platform/Paths.h"
+#include "platform/Win32Security.h"
 #include "platform/Win32Text.h"
 
-#include <cctype>
 #include <windows.h>
 // The program's own functions of these names, not the Windows macros.
 #undef CopyFile
@@ -11,32 +11,7 @@ namespace {
 
 DWORD Attributes(const std::string& path)
 {
-    return GetFileAttributesW(Widen(path).c_str());
-}
-
-bool SameTextIgnoringCase(const std::string& a, const char* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return i == a.size() && !b[i];
-}
-
-// "CON", "nul.txt", "com1 ": names that open a device in any folder.
-bool IsDeviceName(const std::string& name)
-{
-    std::string stem = name.substr(0, name.find('.'));
-    while (!stem.empty() && stem.back() == ' ')
-        stem.pop_back();
-    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
-        if (SameTextIgnoringCase(stem, device))
-            return true;
-    }
-    if (stem.size() == 4 && (SameTextIgnoringCase(stem.substr(0, 3), "COM") || SameTextIgnoringCase(stem.substr(0, 3), "LPT")))
-        return stem[3] >= '0' && stem[3] <= '9';
-    return false;
+    return GetFileAttributesW(WidePath(path).c_str());
 }
 
 // ".." and what Windows reads as it: dots with trailing dots or blanks.
@@ -69,38 +44,42 @@ bool DirectoryExists(const std::string& path)
 
 bool MakeDirectory(const std::string& path)
 {
-    return CreateDirectoryW(Widen(path).c_str(), nullptr) != 0;
+    return CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0;
 }
 
 bool MakePrivateDirectory(const std::string& path)
 {
-    // A folder below the user's own temporary folder inherits its access list.
-    return MakeDirectory(path);
+    // Made with its access list in one step: there is no moment in which
+    // another user could put a file into it.
+    TPrivateAccess access;
+    if (!access.Attributes())
+        return false;
+    return CreateDirectoryW(WidePath(path).c_str(), access.Attributes()) != 0;
 }
 
 bool DeleteFile(const std::string& path)
 {
-    return DeleteFileW(Widen(path).c_str()) != 0;
+    return DeleteFileW(WidePath(path).c_str()) != 0;
 }
 
 bool CopyFile(const std::string& source, const std::string& target)
 {
-    return CopyFileW(Widen(source).c_str(), Widen(target).c_str(), FALSE) != 0;
+    return CopyFileW(WidePath(source).c_str(), WidePath(target).c_str(), FALSE) != 0;
 }
 
 bool CopyFileAtomically(const std::string& source, const std::string& target, bool replace)
 {
-    const std::wstring wideSource = Widen(source);
+    const std::wstring wideSource = WidePath(source);
     const std::string stem = ExtractFilePath(target) + ".vx-" + ExtractFileName(target).substr(0, 64) + ".";
     for (unsigned number = GetTickCount() & 0xFFFF, tries = 0; tries < 100; ++number, ++tries) {
-        const std::wstring temp = Widen(stem + std::to_string(number));
+        const std::wstring temp = WidePath(stem + std::to_string(number));
         // Failing when the name is taken makes the temporary name our own.
         if (!CopyFileW(wideSource.c_str(), temp.c_str(), TRUE)) {
             if (GetLastError() == ERROR_FILE_EXISTS)
                 continue;
             return false;
         }
-        if (MoveFileExW(temp.c_str(), Widen(target).c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0))
+        if (MoveFileExW(temp.c_str(), WidePath(target).c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0))
             return true;
         const DWORD error = GetLastError();
         DeleteFileW(temp.c_str());
@@ -112,13 +91,13 @@ bool CopyFileAtomically(const std::string& source, const std::string& target, bo
 
 bool RenameFile(const std::string& source, const std::string& target)
 {
-    return MoveFileExW(Widen(source).c_str(), Widen(target).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveFileExW(WidePath(source).c_str(), WidePath(target).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 bool RenameNoReplace(const std::string& source, const std::string& target)
 {
     // Without MOVEFILE_REPLACE_EXISTING the move fails on anything at the target.
-    return MoveFileExW(Widen(source).c_str(), Widen(target).c_str(), 0) != 0;
+    return MoveFileExW(WidePath(source).c_str(), WidePath(target).c_str(), 0) != 0;
 }
 
 bool MoveFileInto(const std::string& source, const std::string& target, bool replace)
@@ -131,7 +110,7 @@ bool MoveFileInto(const std::string& source, const std::string& target, bool rep
 int64_t FileSizeOf(const std::string& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data))
+    if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data))
         return -1;
     return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
 }
@@ -153,8 +132,8 @@ bool SameFileSystem(const std::string& a, const std::string& b)
 {
     wchar_t first[MAX_PATH + 1];
     wchar_t second[MAX_PATH + 1];
-    if (!GetVolumePathNameW(Widen(a).c_str(), first, MAX_PATH + 1) ||
-        !GetVolumePathNameW(Widen(b).c_str(), second, MAX_PATH + 1))
+    if (!GetVolumePathNameW(WidePath(a).c_str(), first, MAX_PATH + 1) ||
+        !GetVolumePathNameW(WidePath(b).c_str(), second, MAX_PATH + 1))
         return false;
     return CompareStringOrdinal(first, -1, second, -1, TRUE) == CSTR_EQUAL;
 }
@@ -181,7 +160,7 @@ bool ForceDirectoriesBelow(const std::string& root, const std::string& relativeF
                     SetLastError(ERROR_DIRECTORY);
                     return false;
                 }
-            } else if (CreateDirectoryW(Widen(folder).c_str(), nullptr)) {
+            } else if (CreateDirectoryW(WidePath(folder).c_str(), nullptr)) {
                 created.push_back(folder);
             } else if (GetLastError() != ERROR_ALREADY_EXISTS || !IsRealDirectory(folder)) {
                 return false;
@@ -196,7 +175,7 @@ void RemoveEmptyFolders(const std::vector<std::string>& created)
 {
     // Fails, and so keeps the folder, while anything is in it.
     for (auto folder = created.rbegin(); folder != created.rend(); ++folder)
-        RemoveDirectoryW(Widen(*folder).c_str());
+        RemoveDirectoryW(WidePath(*folder).c_str());
 }
 
 std::string GetProgramFolder()
@@ -222,9 +201,23 @@ bool PathLeavesFolder(const std::string& relativePath)
         if (end == std::string::npos)
             end = relativePath.size();
         const std::string name = relativePath.substr(start, end - start);
-        if (IsParentStep(name) || IsDeviceName(name))
+        if (IsParentStep(name) || IsReservedDeviceName(name))
             return true;
         start = end + 1;
     }
     return false;
+}
+
+std::string PathIdentity(const std::string& relativePath)
+{
+    // The file system compares names by its own upper-case table; the
+    // system's is the one that comes nearest.
+    std::wstring wide = Widen(relativePath);
+    if (!wide.empty())
+        CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    for (wchar_t& c : wide) {
+        if (c == L'/')
+            c = L'\\';
+    }
+    return Narrow(wide.data(), wide.size());
 }

@@ -28,3 +28,15 @@ inline std::string Narrow(const wchar_t* text)
 {
     return text ? Narrow(text, std::wcslen(text)) : std::string();
 }
+
+// The extended-length form of a full path, which the file functions take
+// beyond MAX_PATH characters: "\\?\C:\a\b" for "C:\a\b" and
+// "\\?\UNC\server\share\a" for "\\server\share\a" ("/" read as "\"). That
+// form is taken as it stands, so only a path the system would read the same
+// way gets it; any other (relative, a device, with "." or ".." or a doubled
+// delimiter, a name ending in a dot or blank) is handed back as it is.
+std::wstring ExtendedLengthPath(const std::wstring& fullPath);
+
+// The path for a file function: made full as the system makes it (from the
+// current folder, "." and ".." resolved), then in the extended-length form.
+std::wstring WidePath(const std::string& path);

@@ -415,8 +415,9 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
     try {
         if (ItemIsDirectory(index))
             return S_OK;
-        const std::string itemPath = ItemPath(index);
-        // The archive decides the names, not where they land.
+        // The archive decides the names, as this system can hold them, not
+        // where they land.
+        const std::string itemPath = OutputItemPath(ItemPath(index));
         if (itemPath.empty() || PathLeavesFolder(itemPath)) {
             FRefusedPaths.push_back(itemPath);
             return S_OK;

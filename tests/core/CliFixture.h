@@ -30,15 +30,6 @@ protected:
 
     std::vector<std::string> WorkFoldersLeft() const { return ListFiles(Temp); }
 
-    // Every file under `folder` as "path=content", sorted by path.
-    static std::vector<std::string> FilesWithContent(const std::string& folder)
-    {
-        std::vector<std::string> found;
-        for (const std::string& path : ListFiles(folder))
-            found.push_back(path + "=" + ReadWholeFile(IncludeTrailingPathDelimiter(folder) + path));
-        return found;
-    }
-
     TScratchFolder Scratch;
     std::string Temp, Exe, Out;
 };

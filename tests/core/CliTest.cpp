@@ -174,6 +174,50 @@ TEST_F(CommandLine, OverwriteModes)
     }
 }
 
+// Names that differ only in letter case are one name on Windows: a conflict
+// that the mode decides, or that is refused up front when there is no
+// terminal to ask, never a cancel nobody asked for. On Linux both arrive.
+TEST_F(CommandLine, CaseTwinsAreAConflictLikeAnyOther)
+{
+#ifdef _WIN32
+    constexpr bool caseBlind = true;
+#else
+    constexpr bool caseBlind = false;
+#endif
+    TPayloadSpec spec;
+    spec.Files = {{"README.txt", "upper"}, {"Readme.txt", "mixed"}};
+    spec.Password = PASSWORD;
+    spec.FilesMadeOnHost = true;
+    const std::string exe = BuildProtectedExecutable(Scratch / "twins/", spec);
+    struct TCase {
+        const char* Mode;  // "" asks
+        int ExitCode;
+        std::vector<std::string> Files;
+    };
+    const TCase cases[] = {
+        {"replace", 0, {"README.txt=mixed"}},
+        {"skip", 0, {"README.txt=upper"}},
+        {"rename", 0, {"README.txt=upper", "Readme(1).txt=mixed"}},
+        {"", 1, {}},
+    };
+    for (const TCase& c : cases) {
+        const std::string out = Scratch / (std::string("twins-") + (*c.Mode ? c.Mode : "ask") + "/");
+        std::vector<std::string> args = {exe, out};
+        if (*c.Mode)
+            args.insert(args.begin(), std::string("--overwrite=") + c.Mode);
+        const int exitCode = Cli("VARNHOLD_PASSWORD='pass word '", args);
+        EXPECT_EQ(Output.find("cancelled"), std::string::npos) << Output;
+        if (caseBlind) {
+            EXPECT_EQ(exitCode, c.ExitCode) << c.Mode << ": " << Output;
+            EXPECT_EQ(PathsInUpperCase(FilesWithContent(out)), PathsInUpperCase(c.Files)) << c.Mode;
+        } else {
+            EXPECT_EQ(exitCode, 0) << c.Mode << ": " << Output;
+            EXPECT_EQ(FilesWithContent(out), (std::vector<std::string>{"README.txt=upper", "Readme.txt=mixed"})) << c.Mode;
+        }
+        EXPECT_TRUE(WorkFoldersLeft().empty());
+    }
+}
+
 TEST_F(CommandLine, AskWithoutATerminalIsRefusedBeforeAnythingIsWritten)
 {
     WriteTextFile(Out + "a.txt", "mine");

@@ -59,13 +59,14 @@ INSTANTIATE_TEST_SUITE_P(Paths, PathsLeavingTheFolder, ::testing::Values(
     [](const auto& info) { return std::string(info.param.Name); });
 
 #ifdef _WIN32
-// What Windows reads as a drive, a server, the drive's root, a device or a
-// stream of another file (the library hands them out as "C:\x",
-// "\\srv\s\x", "\x" ...), whatever the archive meant by them.
+// What Windows reads as a drive, a server or the drive's root (the library
+// hands them out as "C:\x", "\\srv\s\x", "\x" ...), whatever the archive
+// meant by them; "a:stream" names a place on drive A. A device name or a
+// colon further in is made a name Windows can hold and delivered
+// (WindowsHazardTest).
 INSTANTIATE_TEST_SUITE_P(WindowsPaths, PathsLeavingTheFolder, ::testing::Values(
     TLeavingCase{"DriveRoot", "C:/x"}, TLeavingCase{"DriveRelative", "C:x"}, TLeavingCase{"Server", "//srv/s/x"},
-    TLeavingCase{"RootOfTheDrive", "/x"}, TLeavingCase{"Device", "CON"}, TLeavingCase{"DeviceInAFolder", "a/nul.txt"},
-    TLeavingCase{"Stream", "a:stream"}),
+    TLeavingCase{"RootOfTheDrive", "/x"}, TLeavingCase{"Stream", "a:stream"}),
     [](const auto& info) { return std::string(info.param.Name); });
 #endif
 
@@ -85,9 +86,9 @@ TEST_F(HostileArchives, ControlCharactersInANameAreJustCharacters)
     const std::string name = "bad\001name\twith\ncontrols.txt";
     BuildRenamed("b.txt", name);
 #ifdef _WIN32
-    // Windows takes no control characters in names: the file is not made.
-    EXPECT_EQ(Run(), FAILED) << Error;
-    EXPECT_NE(Error.find("Cannot create file"), std::string::npos) << Error;
+    // Windows takes no control characters in names: each becomes "_".
+    EXPECT_EQ(Run(), DONE) << Error;
+    EXPECT_EQ(ReadWholeFile(Out("bad_name_with_controls.txt")), "bravo");
 #else
     EXPECT_EQ(Run(), DONE) << Error;
     EXPECT_EQ(ReadWholeFile(Out(name)), "bravo");

@@ -14,6 +14,10 @@ struct TPayloadSpec {
     std::vector<std::string> Switches = {"-m0=LZMA2"};
     bool WithMarker = true;
     std::string MarkerContent = std::string(200, 'm');
+    // The files are made by the host system's shell rather than by this
+    // program, so that the archive can hold names this system cannot
+    // (under Wine: "a<b>.txt", or "Readme.txt" beside "README.txt").
+    bool FilesMadeOnHost = false;
 };
 
 // Four files of 8 MiB of random bytes, stored: a run long enough for a test

@@ -8,6 +8,7 @@
 #include "platform/TempFolder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -122,6 +123,24 @@ std::vector<std::string> ListFiles(const std::string& folder)
 {
     std::vector<std::string> files;
     CollectFiles(IncludeTrailingPathDelimiter(folder), "", files);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> FilesWithContent(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const std::string& path : ListFiles(folder))
+        found.push_back(path + "=" + ReadWholeFile(IncludeTrailingPathDelimiter(folder) + NativePath(path)));
+    return found;
+}
+
+std::vector<std::string> PathsInUpperCase(std::vector<std::string> files)
+{
+    for (std::string& file : files) {
+        for (size_t i = 0; i < file.size() && file[i] != '='; ++i)
+            file[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(file[i])));
+    }
     std::sort(files.begin(), files.end());
     return files;
 }

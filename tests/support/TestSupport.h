@@ -87,5 +87,12 @@ void MakeProtectedExecutable(const std::string& exePath, const std::string& payl
 // names on every platform, sorted.
 std::vector<std::string> ListFiles(const std::string& folder);
 
+// Every regular file below `folder` as "path=content", sorted by path.
+std::vector<std::string> FilesWithContent(const std::string& folder);
+
+// Such a list with each path in upper case, sorted again: what compares
+// equal on a file system that ignores letter case.
+std::vector<std::string> PathsInUpperCase(std::vector<std::string> files);
+
 // Lists the entries of the system temporary folder whose names begin "tq_".
 std::vector<std::string> ListWorkFolders();
