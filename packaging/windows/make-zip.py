@@ -23,14 +23,16 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file_
 DESKTOP = "varnhold-extract.exe"
 CLI = "varnhold-extract-cli.exe"
 PROGRAMS = {
-    DESKTOP: "the desktop program: pick the protected executable and an output\n"
-             "folder, type the password and watch the progress window; pause,\n"
-             "continue, cancel, or send it to the notification area. When files\n"
-             "already exist in the output folder you decide, file by file, what\n"
-             "happens to them. Failures are reported in a message box; a\n"
+    DESKTOP: "the desktop program: pick the protected\n"
+             "executable and an output folder, type the\n"
+             "password and watch the progress window; pause,\n"
+             "continue, cancel, or send it to the notification\n"
+             "area. When files already exist in the output\n"
+             "folder you decide, file by file, what happens to\n"
+             "them. Failures are reported in a message box; a\n"
              "successful run ends quietly.",
-    CLI: "the same engine in a console window and in scripts, with an exit\n"
-         "code for each outcome.",
+    CLI: "the same engine in a console window and in\n"
+         "scripts, with an exit code for each outcome.",
 }
 
 
@@ -93,8 +95,8 @@ def main():
     for name in programs:
         check_no_link_time(os.path.join(build_dir, name))
 
-    listing = "".join("{:<27}{}\n\n".format(name, PROGRAMS[name].replace("\n", "\n" + " " * 27))
-                      for name in programs)
+    listing = "\n".join("{:<27}{}\n".format(name, PROGRAMS[name].replace("\n", "\n" + " " * 27))
+                        for name in programs)
     readme = read(os.path.join(SOURCE, "packaging", "windows", "README.txt.in"))
     readme = readme.replace("@VERSION@", version).replace("@PROGRAMS@", listing).replace("@CLI_USAGE@", cli_usage())
 
