@@ -37,6 +37,11 @@ endif
 # hardening feature (fortified functions, stack protector, read-only
 # relocations bound at start).
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+# Those flags write the source folder's path into the debug data as "."; the
+# build folder's path goes as "build" (this map comes last, so it wins for
+# files below it). The debug data is stripped, but the programs' build IDs are
+# computed over it: with a path in it, no two build folders give the same bytes.
+PACKAGE_PREFIX_MAP = -ffile-prefix-map=$(abspath $(PACKAGE_DIR))=build
 
 .PHONY: run test build deps sanitize screenshots package windows windows-test windows-7z-dll windows-package
 
@@ -98,8 +103,8 @@ package:
 	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DVARNHOLD_WERROR=$(PACKAGE_WERROR) \
 	  $(if $(PACKAGE_MAINTAINER),-DVARNHOLD_MAINTAINER="$(PACKAGE_MAINTAINER)") \
-	  -DCMAKE_C_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CFLAGS)" \
-	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
+	  -DCMAKE_C_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CFLAGS) $(PACKAGE_PREFIX_MAP)" \
+	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS) $(PACKAGE_PREFIX_MAP)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	rm -f $(PACKAGE_DIR)/varnhold-extract_*.deb $(BUILD_DIR)/varnhold-extract_*.deb
