@@ -23,12 +23,27 @@ PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 PACKAGE_DIR    ?= build-package
 # -Werror for the package's Release build: off for packagers, on in CI.
 PACKAGE_WERROR ?= OFF
+# Whoever hands the package out names themselves as its maintainer:
+#   make package PACKAGE_MAINTAINER="Your Name <you@example.net>"
+# Without it the package carries a marked placeholder (packaging/CMakeLists.txt).
+PACKAGE_MAINTAINER ?=
+# The date every file in the packages carries: the last commit's, so that two
+# builds of one commit give the same bytes. A packager's own value wins.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
 # The compiler and linker flags of a Debian package build, with every
 # hardening feature (fortified functions, stack protector, read-only
 # relocations bound at start).
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+# Those flags write the source folder's path into the debug data as "."; the
+# build folder's path goes as "build" (this map comes last, so it wins for
+# files below it). The debug data is stripped, but the programs' build IDs are
+# computed over it: with a path in it, no two build folders give the same bytes.
+PACKAGE_PREFIX_MAP = -ffile-prefix-map=$(abspath $(PACKAGE_DIR))=build
 
-.PHONY: run test build deps sanitize screenshots package windows windows-test
+.PHONY: run test build deps sanitize screenshots package windows windows-test windows-7z-dll windows-package
 
 # The Windows build: the engine, the command-line program and their tests,
 # cross-built with mingw-w64, with a 7z.dll built from Debian's 7-Zip source
@@ -84,10 +99,12 @@ sanitize:
 # build/varnhold-extract_<version>_<architecture>.deb.
 package:
 	$(MAKE) deps PACKAGES="$(PACKAGE_PACKAGES)"
-	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	@[ -n "$(SOURCE_DATE_EPOCH)" ] || echo "Not a git checkout and no SOURCE_DATE_EPOCH: the package takes today's date"
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DVARNHOLD_WERROR=$(PACKAGE_WERROR) \
-	  -DCMAKE_C_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CFLAGS)" \
-	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
+	  $(if $(PACKAGE_MAINTAINER),-DVARNHOLD_MAINTAINER="$(PACKAGE_MAINTAINER)") \
+	  -DCMAKE_C_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CFLAGS) $(PACKAGE_PREFIX_MAP)" \
+	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS) $(PACKAGE_PREFIX_MAP)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	rm -f $(PACKAGE_DIR)/varnhold-extract_*.deb $(BUILD_DIR)/varnhold-extract_*.deb
@@ -97,13 +114,29 @@ package:
 	@echo "The package is in $(BUILD_DIR); install it with: apt-get install ./$(BUILD_DIR)/$$(cd $(PACKAGE_DIR) && ls varnhold-extract_*.deb)"
 # Cross-builds for 64-bit Windows; installs the cross-compilers, Wine and the
 # 7-Zip source first if they are missing.
-windows:
-	./tools/windows/deps.sh
-	./tools/windows/build-7z-dll.sh $(WINDOWS_BUILD_DIR)/7z-dll
+windows: windows-7z-dll
 	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MingwToolchain.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNHOLD_WERROR=ON \
 	  -DVARNHOLD_7Z_LIBRARY=$(abspath $(WINDOWS_BUILD_DIR))/7z-dll/7z.dll
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+
+# The cross-compilers, Wine, and the 7z.dll that both Windows builds embed.
+windows-7z-dll:
+	./tools/windows/deps.sh
+	./tools/windows/build-7z-dll.sh $(WINDOWS_BUILD_DIR)/7z-dll
+
+# The Windows download: both programs as a Release build, stripped, in a
+# build folder of its own (with the same 7z.dll), zipped with LICENSE.txt,
+# the third-party notice and a README.txt as
+# build/varnhold-extract-<version>-win64.zip, with its SHA-256 sum beside it.
+WINDOWS_RELEASE_DIR ?= build-windows-release
+windows-package: windows-7z-dll
+	@[ -n "$(SOURCE_DATE_EPOCH)" ] || echo "Not a git checkout and no SOURCE_DATE_EPOCH: the zip takes today's date"
+	cmake -S . -B $(WINDOWS_RELEASE_DIR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MingwToolchain.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVARNHOLD_WERROR=$(PACKAGE_WERROR) \
+	  -DVARNHOLD_7Z_LIBRARY=$(abspath $(WINDOWS_BUILD_DIR))/7z-dll/7z.dll
+	cmake --build $(WINDOWS_RELEASE_DIR) -j $(JOBS)
+	python3 packaging/windows/make-zip.py $(WINDOWS_RELEASE_DIR) $(BUILD_DIR)
 
 # The engine and command-line suites of the Windows build under Wine.
 windows-test: windows

@@ -13,7 +13,7 @@ const char* const CLI_USAGE =
     "                         ask (default, needs a terminal), replace, skip, rename\n"
     "  --quiet                no progress line\n"
     "  --help                 this text\n"
-    "  --version              the program's version\n"
+    "  --version              the program's version, its licence and the 7-Zip it carries\n"
     "\n"
     "Without --password-file the password comes from the environment variable\n"
     "VARNHOLD_PASSWORD, else it is asked for on the terminal, without echo. It is\n"

@@ -10,6 +10,7 @@
 #include "extract/Worker.h"
 #include "lang/FailureText.h"
 #include "lang/LangText.h"
+#include "lang/VersionText.h"
 #include "platform/DebugOutput.h"
 #include "platform/Environment.h"
 #include "platform/Error.h"
@@ -172,7 +173,7 @@ int main(int argc, char* argv[])
         return EXIT_DONE;
     }
     if (options.ShowVersion) {
-        std::printf("varnhold-extract-cli %s\n", VARNHOLD_VERSION);
+        std::fputs(VersionText("varnhold-extract-cli").c_str(), stdout);
         return EXIT_DONE;
     }
     int code = EXIT_FAILED;

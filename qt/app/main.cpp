@@ -4,6 +4,7 @@
 #include "qt/app/MainFrm.h"
 #include "qt/app/ProgramFont.h"
 #include "qt/app/QtTranslations.h"
+#include "qt/app/VersionOption.h"
 #include "qt/dialogs/PasswordFrm.h"
 #include "qt/dialogs/SetOutputFrm.h"
 #include "extract/WorkFolder.h"
@@ -19,6 +20,10 @@ TfrmPassword* frmPassword = nullptr;
 
 int main(int argc, char* argv[])
 {
+    if (AsksForVersion(argc, argv)) {
+        PrintVersion();
+        return 0;
+    }
     TEndSignals::BlockInEveryThread();
     QApplication application(argc, argv);
     QApplication::setApplicationName("varnhold-extract");

@@ -1,5 +1,7 @@
 #include "core/CliFixture.h"
+#include "lang/VersionText.h"
 
+#include <algorithm>
 #include <thread>
 #ifndef _WIN32
 #include <csignal>
@@ -124,6 +126,15 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineExits, ::testing::Values(
     TExitCase{"Help", "", {"--help"}, 0, "Exit codes"},
     TExitCase{"Version", "", {"--version"}, 0, "varnhold-extract-cli "}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// The whole text, licences and the library's version included, and nothing
+// on top: scripts read the first line.
+TEST_F(CommandLine, VersionPrintsTheSharedText)
+{
+    EXPECT_EQ(Cli("", {"--version"}), 0);
+    Output.erase(std::remove(Output.begin(), Output.end(), '\r'), Output.end());
+    EXPECT_EQ(Output, VersionText("varnhold-extract-cli"));
+}
 
 TEST_F(CommandLine, PasswordSources)
 {
