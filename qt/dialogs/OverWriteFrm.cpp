@@ -43,6 +43,7 @@ void TfrmOverWrite::FormShow()
     Choice = ocYes;
     ui->lblFile->setText(ExistsFile);
     ui->lblFile->setToolTip(QString());
+    ui->lblFile->setAccessibleName(QString());
     ShowFile(ExistsFile, ui->imgExists, ui->lblExistsFile_Size, ui->lblExistsFile_Time);
     ShowFile(NewFile, ui->imgNew, ui->lblNewFile_Size, ui->lblNewFile_Time);
     ui->btnYes->setFocus();
@@ -56,6 +57,7 @@ void TfrmOverWrite::FitToScreen(int excess)
     const int width = ui->lblFile->sizeHint().width() - excess;
     ui->lblFile->setText(ui->lblFile->fontMetrics().elidedText(whole, Qt::ElideMiddle, width));
     ui->lblFile->setToolTip(whole);
+    ui->lblFile->setAccessibleName(whole);  // a screen reader reads it whole too
 }
 
 void TfrmOverWrite::ShowFile(const QString& path, QLabel* image, QLabel* sizeLine, QLabel* timeLine)

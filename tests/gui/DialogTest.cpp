@@ -578,6 +578,7 @@ TEST_F(Dialogs, OverWriteFitsTheScreen)
         auto* file = Find<QLabel>(dialog, "lblFile");
         EXPECT_EQ(file->text() != row.ExistsFile, row.Shortened) << file->text().toStdString();
         EXPECT_EQ(file->toolTip(), row.Shortened ? row.ExistsFile : QString());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(file)->text(QAccessible::Name), row.ExistsFile);
         if (row.Shortened) {
             EXPECT_TRUE(file->text().startsWith(row.ExistsFile.left(10))) << "the start of the path stays";
             EXPECT_TRUE(file->text().endsWith("report.txt")) << "the file's name stays";
