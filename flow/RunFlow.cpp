@@ -66,6 +66,11 @@ void TRunFlow::TimerTick(TFlowTimer timer)
     }
 }
 
+void TRunFlow::RefuseExeArgument(const std::string& address)
+{
+    FRefusedAddress = address;
+}
+
 void TRunFlow::Timer1Timer()
 {
     FView.StopTimer(TFlowTimer::ftStart);
@@ -73,6 +78,8 @@ void TRunFlow::Timer1Timer()
         return;  // a late tick of the one-shot timer
     FState = rsAsking;
     std::string notice;
+    if (!FRefusedAddress.empty())
+        notice = ReplacePlaceholder(LangText("02000D02"), FRefusedAddress);
     for (;;) {
         const TSetOutputAnswer answer = FView.ShowSetOutput(notice);
         if (FEnded)
@@ -85,7 +92,7 @@ void TRunFlow::Timer1Timer()
         Settings.ExeFile = answer.ExeFile;
         if (!IsBlank(Settings.OutputDir))
             break;
-        // A blank output folder: the dialog comes back as the user left it and
+        // A blank output folder: the dialog comes back (as the user left it) and
         // says why over itself, where the user is looking (the main window is
         // not seen yet).
         notice = LangText("02000881");

@@ -36,6 +36,10 @@ public:
     // Sets the main window's captions and the application title from the
     // catalogue written by FormShow.
     void LoadLanguage();
+    // The program was started with an address it cannot open (see
+    // ReadExeArgument): the first source and output dialog says so over
+    // itself, naming `address` as it was given. Before FormShow.
+    void RefuseExeArgument(const std::string& address);
 
     // The front end's events.
     void TimerTick(TFlowTimer timer);
@@ -81,6 +85,7 @@ private:
 
     IRunView& FView;
     TState FState = rsStarting;
+    std::string FRefusedAddress;   // told over the first dialog
     std::string FTitle;            // the window's caption, for the tray tip
     std::string FPercentText = "0%";
     std::string FTimeLeftTip;

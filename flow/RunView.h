@@ -79,8 +79,9 @@ public:
     virtual void SetTrayTip(const std::string& tip) = 0;
 
     // The modal dialogs. ShowSetOutput: `notice`, when not empty, is shown as
-    // an information message over the dialog as soon as it is up, and the
-    // dialog keeps its fields as the user left them.
+    // an information message over the dialog as soon as it is up. Every
+    // showing after the first keeps the fields as the user left them (the
+    // dialog comes back because something in them was wrong).
     virtual TSetOutputAnswer ShowSetOutput(const std::string& notice) = 0;
     // True with the typed password, false when the dialog was refused.
     virtual bool ShowPassword(std::string& password) = 0;

@@ -8,5 +8,9 @@
 
 // The full path of the file named by the first argument after the program's
 // own name (a path, relative to the current folder or absolute, or a
-// file:// address); empty when there is none.
+// "file:" address of this computer); empty when there is none or the
+// address was refused.
 QString ExeFileFromArguments(const QStringList& arguments);
+// The first argument when it is an address the program cannot open (another
+// computer's, another kind); empty otherwise.
+QString RefusedExeArgument(const QStringList& arguments);

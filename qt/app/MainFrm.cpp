@@ -7,6 +7,7 @@
 #include "qt/dialogs/PasswordFrm.h"
 #include "qt/dialogs/SetOutputFrm.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
@@ -16,9 +17,27 @@
 #include <QThread>
 #include <QTimer>
 
+namespace {
+
+// A plain top-level widget is read as a "filler" by screen readers; the
+// progress window is a window like the dialogs.
+QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TfrmMain::staticMetaObject.className()) && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+}  // namespace
+
 TfrmMain::TfrmMain(TfrmSetOutput* setOutput, TfrmPassword* password)
     : ui(new Ui::TfrmMain), frmSetOutput(setOutput), frmPassword(password)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(MainWindowAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
     ui->setupUi(this);
     // Fixed size, grown to whatever a translation needs so no text is cut.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -73,7 +92,11 @@ void TfrmMain::SetText(TMainText control, const std::string& text)
     switch (control) {
     case TMainText::mtWindow: setWindowTitle(value); break;
     case TMainText::mtFileName: ui->lblFileName->setText(value); break;
-    case TMainText::mtPercent: ui->lblPercent->setText(value); break;
+    case TMainText::mtPercent:
+        ui->lblPercent->setText(value);
+        // A screen reader reads the bar by the figure shown beside it.
+        ui->pbTotal->setAccessibleName(value);
+        break;
     case TMainText::mtTotalSizeTip: ui->lblTotalSize_Tip->setText(value); break;
     case TMainText::mtTotalSize: ui->lblTotalSize->setText(value); break;
     case TMainText::mtTimeUsedTip: ui->lblTime_Used_Tip->setText(value); break;
@@ -133,6 +156,9 @@ void TfrmMain::ShowWindowSeen()
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
+    // The focused button is framed from the start, as in the dialogs (set
+    // after the show, which forgets it).
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TfrmMain::HideWindowForGood()
@@ -183,8 +209,10 @@ void TfrmMain::TrayIcon1Click(QSystemTrayIcon::ActivationReason reason)
 
 TSetOutputAnswer TfrmMain::ShowSetOutput(const std::string& notice)
 {
-    if (!notice.empty()) {
+    if (FSetOutputShown)
         frmSetOutput->KeepFieldsOnNextShow();
+    FSetOutputShown = true;
+    if (!notice.empty()) {
         const QString text = QString::fromStdString(notice);
         QTimer::singleShot(0, frmSetOutput,
                            [this, text] { ::ShowMessage(frmSetOutput, text, QMessageBox::Information); });

@@ -76,4 +76,5 @@ private:
     QTimer* TimerEnd;
     QSystemTrayIcon* TrayIcon1;
     bool FEnded = false;
+    bool FSetOutputShown = false;  // later showings keep the fields
 };

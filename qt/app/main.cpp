@@ -43,6 +43,8 @@ int main(int argc, char* argv[])
     frmMain = &mainWindow;
     frmSetOutput = &setOutput;
     frmPassword = &password;
+    if (const QString refused = RefusedExeArgument(QApplication::arguments()); !refused.isEmpty())
+        mainWindow.Flow.RefuseExeArgument(refused.toStdString());
     QObject::connect(&mainWindow, &TfrmMain::Ended, &application, &QApplication::quit, Qt::QueuedConnection);
     TEndSignals endSignals([&mainWindow] { mainWindow.Flow.EndRequested(); });
     try {

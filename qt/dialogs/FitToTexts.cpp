@@ -11,6 +11,10 @@ void FitToTexts(QWidget& window)
         if (child->layout())
             child->updateGeometry();
     }
+    // Nested layouts keep their own last hints: a text made shorter would
+    // leave the window as wide as before.
+    for (QLayout* layout : window.findChildren<QLayout*>())
+        layout->invalidate();
     window.layout()->invalidate();
     window.layout()->activate();
 }

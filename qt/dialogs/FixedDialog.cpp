@@ -5,6 +5,15 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// What the window manager's frame adds to a window's width; it is not known
+// before the first showing, and common desktops draw narrower frames.
+constexpr int WINDOW_FRAME_ALLOWANCE = 32;
+
+}  // namespace
 
 void TFixedDialog::FixSize(Qt::WindowFlags extraButtons)
 {
@@ -26,8 +35,21 @@ void TFixedDialog::setVisible(bool visible)
     if (visible && !isVisible()) {
         FormShow();
         FitToTexts(*this);
+        if (const QScreen* shown = screen()) {
+            const int excess = sizeHint().width() + WINDOW_FRAME_ALLOWANCE - shown->availableGeometry().width();
+            if (excess > 0) {
+                FitToScreen(excess);
+                FitToTexts(*this);
+            }
+        }
     }
+    const bool showing = visible && !isVisible();
     QDialog::setVisible(visible);
+    // Qt frames the focused control only after a key has moved the focus
+    // (and forgets that when the window is shown); a keyboard user must see
+    // from the start where it is.
+    if (showing)
+        setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TFixedDialog::keyPressEvent(QKeyEvent* event)

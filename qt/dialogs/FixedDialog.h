@@ -16,5 +16,8 @@ protected:
     // Call after the form is set up.
     void FixSize(Qt::WindowFlags extraButtons);
     virtual void FormShow() = 0;
+    // Once the texts are laid out: a dialog whose texts can outgrow the
+    // screen (a long path) shortens them here by `excess` pixels (width).
+    virtual void FitToScreen(int excess) { (void)excess; }
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -42,9 +42,22 @@ void TfrmOverWrite::FormShow()
     LoadCaptions();
     Choice = ocYes;
     ui->lblFile->setText(ExistsFile);
+    ui->lblFile->setToolTip(QString());
+    ui->lblFile->setAccessibleName(QString());
     ShowFile(ExistsFile, ui->imgExists, ui->lblExistsFile_Size, ui->lblExistsFile_Time);
     ShowFile(NewFile, ui->imgNew, ui->lblNewFile_Size, ui->lblNewFile_Time);
     ui->btnYes->setFocus();
+}
+
+void TfrmOverWrite::FitToScreen(int excess)
+{
+    // Only the path can be long: shortened in the middle, it keeps the
+    // folder it starts from and the file's name; the tooltip has it whole.
+    const QString whole = ui->lblFile->text();
+    const int width = ui->lblFile->sizeHint().width() - excess;
+    ui->lblFile->setText(ui->lblFile->fontMetrics().elidedText(whole, Qt::ElideMiddle, width));
+    ui->lblFile->setToolTip(whole);
+    ui->lblFile->setAccessibleName(whole);  // a screen reader reads it whole too
 }
 
 void TfrmOverWrite::ShowFile(const QString& path, QLabel* image, QLabel* sizeLine, QLabel* timeLine)

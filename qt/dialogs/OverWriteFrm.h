@@ -31,6 +31,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FitToScreen(int excess) override;
 
 private:
     void Answer(TOverwriteChoice choice);

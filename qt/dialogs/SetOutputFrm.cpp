@@ -2,6 +2,7 @@
 #include "ui_SetOutputFrm.h"
 
 #include "qt/dialogs/Captions.h"
+#include "flow/OutputProposal.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -11,18 +12,15 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
-#include <unistd.h>
 
 namespace {
 
-bool MayWriteIn(const QString& folder)
-{
-    return !folder.isEmpty() && access(folder.toStdString().c_str(), W_OK) == 0;
-}
+// The file-open dialog's one filter, and what Button1 opens.
+const QString EXE_FILTER_NAME = QStringLiteral("Exe File");
 
-QString WithFinalSlash(const QString& folder)
+QString ProposedOutput(const QString& exeFile)
 {
-    return folder.endsWith('/') ? folder : folder + '/';
+    return QString::fromStdString(DefaultOutputFolder(GetProgramFolder(), exeFile.toStdString()));
 }
 
 }  // namespace
@@ -42,6 +40,10 @@ TfrmSetOutput::TfrmSetOutput(QWidget* parent) : TFixedDialog(parent), ui(new Ui:
     setAcceptDrops(true);
     edExeFile->setAcceptDrops(false);
     edOutput->setAcceptDrops(false);
+    // What a screen reader reads for the controls that show no words of their
+    // own: the edit its label's text, the browse buttons what they open.
+    edExeFile->setAccessibleName(ui->Label2->text());
+    ui->Button1->setAccessibleName(EXE_FILTER_NAME);
 }
 
 TfrmSetOutput::~TfrmSetOutput() = default;
@@ -52,6 +54,7 @@ void TfrmSetOutput::LoadCaptions()
     ui->Label1->setText(LangCaption("02000801"));
     ui->btnOK->setText(LangCaption("02000702"));
     ui->btnCancel->setText(LangCaption("02000710"));
+    ui->btnBrowser->setAccessibleName(LangCaption("03020209"));
 }
 
 void TfrmSetOutput::FormShow()
@@ -60,7 +63,7 @@ void TfrmSetOutput::FormShow()
     Accepted = false;
     if (!FKeepFields) {
         edExeFile->setText(FPresetExeFile);
-        FProposedOutput = DefaultOutputFolder(GetProgramFolder(), FPresetExeFile);
+        FProposedOutput = ProposedOutput(FPresetExeFile);
         edOutput->setText(FProposedOutput);
     }
     FKeepFields = false;
@@ -83,7 +86,7 @@ void TfrmSetOutput::UseExeFile(const QString& path)
     edExeFile->setText(path);
     // A folder the user typed or chose stays; only the proposal follows.
     if (edOutput->text() == FProposedOutput) {
-        FProposedOutput = DefaultOutputFolder(GetProgramFolder(), path);
+        FProposedOutput = ProposedOutput(path);
         edOutput->setText(FProposedOutput);
     }
 }
@@ -113,9 +116,12 @@ QString TfrmSetOutput::ChooseExecutable()
 {
     QFileDialog dialog(this);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // Not wherever the program happened to be started from.
+    const QString start = QString::fromStdString(ExeChooserStart(edExeFile->text().toStdString()));
+    dialog.setDirectory(start.isEmpty() ? QDir::homePath() : start);
     // "*.exe" in any letter case, also in a desktop's own file chooser, which
     // may match case-sensitively; the user sees only the name "Exe File".
-    dialog.setNameFilter("Exe File (*.[eE][xX][eE])");
+    dialog.setNameFilter(EXE_FILTER_NAME + QString(" (*.[eE][xX][eE])"));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -159,20 +165,6 @@ void TfrmSetOutput::btnOKClick()
 void TfrmSetOutput::btnCancelClick()
 {
     reject();
-}
-
-QString DefaultOutputFolder(const std::string& programFolder, const QString& exeFile)
-{
-    // Installed for all users the program's folder is the system's: the
-    // user's files go beside the executable they came from, else home.
-    if (MayWriteIn(QString::fromStdString(programFolder)))
-        return WithFinalSlash(QString::fromStdString(programFolder));
-    if (!exeFile.isEmpty()) {
-        const QString exeFolder = QFileInfo(exeFile).absolutePath();
-        if (MayWriteIn(exeFolder))
-            return WithFinalSlash(exeFolder);
-    }
-    return WithFinalSlash(QDir::homePath());
 }
 
 QString DroppedExeFile(const QList<QUrl>& urls)

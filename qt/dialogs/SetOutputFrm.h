@@ -25,7 +25,7 @@ public:
     // comes back because something in them was wrong).
     void KeepFieldsOnNextShow();
     // Puts a chosen executable into "Exe File"; an output folder that is
-    // still the one proposed follows it (see DefaultOutputFolder).
+    // still the one proposed follows it (see flow/OutputProposal.h).
     void UseExeFile(const QString& path);
 
     bool Accepted = false;  // true only after OK on an existing file
@@ -54,11 +54,6 @@ private:
     bool FKeepFields = false;
     QString FProposedOutput;  // what the output field was given, not typed
 };
-
-// The output folder to propose: the program's own folder when the user may
-// write there; otherwise the folder of `exeFile` once one is chosen and
-// writable; otherwise the home folder. Ends in "/".
-QString DefaultOutputFolder(const std::string& programFolder, const QString& exeFile);
 
 // The one existing file among dropped `urls` that "Exe File" can take; empty
 // when there is none (a folder, a remote file, several files).

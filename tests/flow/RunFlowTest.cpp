@@ -385,15 +385,42 @@ TEST_F(RunFlow, RefusedDialogsEndTheProgramQuietly)
     }
 }
 
-TEST_F(RunFlow, BlankOutputFolderAsksAgainWithTheReasonOverTheDialog)
+// Whatever the source and output dialog must say is said over the dialog
+// itself, where the user is looking (the main window is not seen yet).
+TEST_F(RunFlow, TheSourceDialogSaysWhatIsWrongOverItself)
 {
-    View.SetOutputAnswers.push_back({true, Exe, "  \t "});
-    View.SetOutputAnswers.push_back({false, Exe, ""});
-    Flow.FormShow();
-    const size_t shown = View.Calls.size();
-    Flow.TimerTick(TFlowTimer::ftStart);
-    EXPECT_EQ(View.CallsSince(shown),
-              WithTexts({"StopTimer start", "ShowSetOutput", "ShowSetOutput {02000881}", "EndProgram"}));
+    const std::string address = "file://server/share/protected.exe";
+    struct TRow {
+        const char* Name;
+        std::string RefusedAddress;
+        std::vector<TSetOutputAnswer> Answers;
+        std::vector<std::string> Expected;
+    };
+    const TRow rows[] = {
+        {"a blank output folder asks again with the reason",
+         "",
+         {{true, Exe, "  \t "}, {false, Exe, ""}},
+         WithTexts({"StopTimer start", "ShowSetOutput", "ShowSetOutput {02000881}", "EndProgram"})},
+        {"a refused address is told at the first showing only",
+         address,
+         {{true, Exe, ""}, {false, Exe, ""}},
+         {"StopTimer start", "ShowSetOutput " + ReplacePlaceholder(WithTexts("{02000D02}"), address),
+          WithTexts("ShowSetOutput {02000881}"), "EndProgram"}},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TRecordingView view;
+        TRunFlow flow(view);
+        view.Flow = &flow;
+        view.SetOutputAnswers.assign(row.Answers.begin(), row.Answers.end());
+        if (!row.RefusedAddress.empty())
+            flow.RefuseExeArgument(row.RefusedAddress);
+        flow.FormShow();
+        const size_t shown = view.Calls.size();
+        flow.TimerTick(TFlowTimer::ftStart);
+        EXPECT_EQ(view.CallsSince(shown), row.Expected);
+        ResetRunState();
+    }
 }
 
 TEST_F(RunFlow, TheSystemEndingTheProgramWhileADialogIsUpEndsIt)

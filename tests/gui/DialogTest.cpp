@@ -5,6 +5,7 @@
 #include "qt/dialogs/PasswordFrm.h"
 #include "qt/dialogs/SetOutputFrm.h"
 #include "extract/RunState.h"
+#include "flow/OutputProposal.h"
 #include "extract/WorkFolder.h"
 #include "platform/Paths.h"
 #include "gui/ModalDriver.h"
@@ -12,6 +13,7 @@
 #include "gui/QStringPrinter.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -66,6 +69,12 @@ protected:
         return !Chosen.isEmpty();
     }
 };
+
+// What the dialog proposes as output folder for `exeFile`.
+QString ProposedOutput(const QString& exeFile)
+{
+    return QString::fromStdString(DefaultOutputFolder(GetProgramFolder(), exeFile.toStdString()));
+}
 
 // The widgets Tab walks through, in order, starting at `first`.
 std::vector<std::string> TabOrder(QWidget* first)
@@ -306,7 +315,7 @@ TEST_F(Dialogs, SetOutputStartsWithTheFileTheProgramWasGiven)
     dialog.PresetExeFile(given);
     dialog.show();
     EXPECT_EQ(dialog.edExeFile->text(), given);
-    EXPECT_EQ(dialog.edOutput->text(), DefaultOutputFolder(GetProgramFolder(), given));
+    EXPECT_EQ(dialog.edOutput->text(), ProposedOutput(given));
     Find<QPushButton>(dialog, "btnOK")->click();
     EXPECT_TRUE(dialog.Accepted);
 
@@ -333,34 +342,6 @@ TEST_F(Dialogs, SetOutputKeepsTheFieldsWhenItComesBack)
     dialog.close();
 }
 
-TEST_F(Dialogs, DefaultOutputFolder)
-{
-    const std::string program = Scratch / "program/";
-    const std::string downloads = Scratch / "downloads/";
-    ForceDirectories(program);
-    ForceDirectories(downloads);
-    const std::string missing = Scratch / "missing/";  // nobody may write in it
-    const QString home = QDir::homePath() + (QDir::homePath().endsWith('/') ? "" : "/");
-    const QString exe = QString::fromStdString(downloads + "protected.exe");
-    const QString exeInMissing = QString::fromStdString(missing + "protected.exe");
-    struct TRow {
-        std::string Program;
-        QString ExeFile;
-        QString Expected;
-    };
-    const TRow rows[] = {
-        {program, QString(), QString::fromStdString(program)},
-        {program, exe, QString::fromStdString(program)},
-        {Scratch / "program", exe, QString::fromStdString(program)},  // the final slash is added
-        {missing, QString(), home},
-        {missing, exe, QString::fromStdString(downloads)},
-        {missing, exeInMissing, home},
-    };
-    for (const TRow& row : rows)
-        EXPECT_EQ(DefaultOutputFolder(row.Program, row.ExeFile), row.Expected)
-            << row.Program << " " << row.ExeFile.toStdString();
-}
-
 TEST_F(Dialogs, SetOutputOutputFolderFollowsOnlyItsOwnProposal)
 {
     WriteTextFile(Scratch / "protected.exe", "x");
@@ -370,7 +351,7 @@ TEST_F(Dialogs, SetOutputOutputFolderFollowsOnlyItsOwnProposal)
     const QString proposed = dialog.edOutput->text();
     dialog.UseExeFile(exe);
     EXPECT_EQ(dialog.edExeFile->text(), exe);
-    EXPECT_EQ(dialog.edOutput->text(), DefaultOutputFolder(GetProgramFolder(), exe));
+    EXPECT_EQ(dialog.edOutput->text(), ProposedOutput(exe));
     dialog.edOutput->setText("/data/mine/");
     dialog.UseExeFile(exe);
     EXPECT_EQ(dialog.edOutput->text(), "/data/mine/") << "a folder the user typed stays";
@@ -427,18 +408,26 @@ TEST_F(Dialogs, FileArgument)
     struct TRow {
         QStringList Arguments;
         QString Expected;
+        bool Refused;  // the address is told over the first dialog
     };
     const TRow rows[] = {
-        {{"varnhold-extract"}, QString()},
-        {{"varnhold-extract", ""}, QString()},
-        {{"varnhold-extract", "/media/usb/protected.exe"}, "/media/usb/protected.exe"},
-        {{"varnhold-extract", "protected.exe"}, here + "/protected.exe"},
-        {{"varnhold-extract", "../x/../protected.exe"}, QDir::cleanPath(here + "/..") + "/protected.exe"},
-        {{"varnhold-extract", "file:///media/usb/my%20files/protected.exe"}, "/media/usb/my files/protected.exe"},
-        {{"varnhold-extract", "/a.exe", "/b.exe"}, "/a.exe"},
+        {{"varnhold-extract"}, QString(), false},
+        {{"varnhold-extract", ""}, QString(), false},
+        {{"varnhold-extract", "/media/usb/protected.exe"}, "/media/usb/protected.exe", false},
+        {{"varnhold-extract", "protected.exe"}, here + "/protected.exe", false},
+        {{"varnhold-extract", "../x/../protected.exe"}, QDir::cleanPath(here + "/..") + "/protected.exe", false},
+        {{"varnhold-extract", "file:///media/usb/my%20files/protected.exe"}, "/media/usb/my files/protected.exe",
+         false},
+        {{"varnhold-extract", "file://localhost/media/usb/protected.exe"}, "/media/usb/protected.exe", false},
+        {{"varnhold-extract", "file://server/media/usb/protected.exe"}, QString(), true},
+        {{"varnhold-extract", "https://example.org/protected.exe"}, QString(), true},
+        {{"varnhold-extract", "/a.exe", "/b.exe"}, "/a.exe", false},
     };
-    for (const TRow& row : rows)
+    for (const TRow& row : rows) {
         EXPECT_EQ(ExeFileFromArguments(row.Arguments), row.Expected) << row.Arguments.join(' ').toStdString();
+        EXPECT_EQ(RefusedExeArgument(row.Arguments), row.Refused ? row.Arguments.at(1) : QString())
+            << row.Arguments.join(' ').toStdString();
+    }
 }
 
 TEST_F(Dialogs, PasswordRefusesOnlyABlankOne)
@@ -553,6 +542,168 @@ TEST_F(Dialogs, FileSizeBeyondFourGiB)
     WriteTextFile(big, "");
     ASSERT_EQ(truncate(big.c_str(), 5000000000LL), 0);  // sparse: no disk needed
     EXPECT_EQ(FileSizeOf(QString::fromStdString(big)), 5000000000LL);
+}
+
+// A path too long for the screen is shortened in the middle: every button of
+// the question stays on the screen, and the whole path is in the tooltip.
+TEST_F(Dialogs, OverWriteFitsTheScreen)
+{
+    std::string longFolder = Scratch.Path();
+    while (longFolder.size() < 260)
+        longFolder += "Projekte Archiv 2026/";
+    ForceDirectories(longFolder);
+    WriteTextFile(longFolder + "report.txt", "mine");
+    WriteTextFile(Scratch / "new.txt", "new");
+    struct TRow {
+        const char* Name;
+        QString ExistsFile;
+        bool Shortened;
+    };
+    const TRow rows[] = {
+        {"a short path", QString::fromStdString(Scratch / "new.txt"), false},
+        {"a path of about 270 characters", QString::fromStdString(longFolder + "report.txt"), true},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TfrmOverWrite dialog;
+        dialog.ExistsFile = row.ExistsFile;
+        dialog.NewFile = QString::fromStdString(Scratch / "new.txt");
+        dialog.show();
+        const QRect screen = dialog.screen()->availableGeometry();
+        EXPECT_LE(dialog.frameGeometry().width(), screen.width());
+        EXPECT_LE(dialog.frameGeometry().height(), screen.height());
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                << button->objectName().toStdString() << " is off the screen";
+        auto* file = Find<QLabel>(dialog, "lblFile");
+        EXPECT_EQ(file->text() != row.ExistsFile, row.Shortened) << file->text().toStdString();
+        EXPECT_EQ(file->toolTip(), row.Shortened ? row.ExistsFile : QString());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(file)->text(QAccessible::Name), row.ExistsFile);
+        if (row.Shortened) {
+            EXPECT_TRUE(file->text().startsWith(row.ExistsFile.left(10))) << "the start of the path stays";
+            EXPECT_TRUE(file->text().endsWith("report.txt")) << "the file's name stays";
+        }
+        dialog.close();
+    }
+}
+
+// What a screen reader reads for the controls that show no words of their own.
+TEST_F(Dialogs, AccessibleNames)
+{
+    TfrmSetOutput setOutput;
+    setOutput.show();
+    TfrmPassword password;
+    TfrmMain main(&setOutput, &password);
+    main.SetText(TMainText::mtPercent, "0%");
+    main.SetText(TMainText::mtPercent, "42%");  // kept current
+    struct TRow {
+        QObject* Object;
+        QString Name;
+        QAccessible::Role Role;
+    };
+    const TRow rows[] = {
+        {setOutput.edExeFile, "Exe File:", QAccessible::EditableText},
+        {Find<QPushButton>(setOutput, "Button1"), "Exe File", QAccessible::Button},
+        {Find<QPushButton>(setOutput, "btnBrowser"), "Select destination folder.", QAccessible::Button},
+        {Find<QWidget>(main, "pbTotal"), "42%", QAccessible::ProgressBar},
+        {&main, main.windowTitle(), QAccessible::Window},
+        {&setOutput, "Extract", QAccessible::Dialog},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Object->objectName().toStdString());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row.Object);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), row.Name);
+        EXPECT_EQ(accessible->role(), row.Role);
+    }
+    setOutput.close();
+}
+
+// The focused button of each window is framed from the moment it opens, not
+// only after the first Tab.
+TEST_F(Dialogs, FocusIsSeenFromTheStart)
+{
+    struct TRow {
+        const char* Window;
+        const char* Focused;
+        const char* Next;
+    };
+    const TRow rows[] = {
+        {"SetOutput", "btnOK", "btnCancel"},
+        {"OverWrite", "btnYes", "btnYesAll"},
+        {"Main", "btnHide", "btnPause"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Window);
+        TfrmSetOutput setOutput;
+        TfrmPassword password;
+        TfrmOverWrite overwrite;
+        TfrmMain main(&setOutput, &password);
+        QWidget* window = &main;
+        if (std::string(row.Window) == "SetOutput")
+            window = &setOutput;
+        else if (std::string(row.Window) == "OverWrite")
+            window = &overwrite;
+        if (window == &main)
+            main.ShowWindowSeen();
+        else
+            window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto* button = Find<QPushButton>(*window, row.Focused);
+        button->setFocus();  // as the window's first focus
+        ASSERT_TRUE(button->hasFocus());
+        const QImage focused = button->grab().toImage();
+        Find<QPushButton>(*window, row.Next)->setFocus();
+        ASSERT_FALSE(button->hasFocus());
+        const QImage unfocused = button->grab().toImage();
+        EXPECT_NE(focused, unfocused) << "the focus does not show";
+        window->hide();
+    }
+}
+
+// The file-open dialog starts beside the executable already named, else at
+// home: never wherever the program happened to be started from.
+TEST_F(Dialogs, SetOutputFileChooserStartsBesideTheNamedFile)
+{
+    const QString downloads = QString::fromStdString(Scratch / "downloads");
+    ForceDirectories(downloads.toStdString());
+    WriteTextFile(downloads.toStdString() + "/protected.exe", "x");
+    struct TRow {
+        QString Field;
+        QString StartsAt;
+    };
+    const TRow rows[] = {
+        {downloads + "/protected.exe", downloads},
+        {downloads + "/not-yet-there.exe", downloads},
+        {QString(), QDir::homePath()},
+        {QString::fromStdString(Scratch / "missing/protected.exe"), QDir::homePath()},
+        {"protected.exe", QDir::homePath()},
+    };
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(Scratch.Path())));
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Field.toStdString());
+        TfrmSetOutput dialog;
+        dialog.show();
+        dialog.edExeFile->setText(row.Field);
+        TModalDriver driver;
+        QString startedAt;
+        driver.Then([&](QWidget* widget) {
+            auto* chooser = qobject_cast<QFileDialog*>(widget);
+            if (!chooser)
+                return false;
+            startedAt = chooser->directory().absolutePath();
+            chooser->reject();
+            return true;
+        });
+        Find<QPushButton>(dialog, "Button1")->click();
+        EXPECT_TRUE(driver.Done());
+        EXPECT_EQ(startedAt, QDir(row.StartsAt).absolutePath());
+        EXPECT_EQ(dialog.edExeFile->text(), row.Field);
+        dialog.close();
+    }
+    QDir::setCurrent(before);
 }
 
 }  // namespace
