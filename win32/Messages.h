@@ -1,0 +1,12 @@
+#pragma once
+// The program's message boxes: the application title (catalogue text
+// 01000000) as caption, owned by the window the user is looking at.
+
+#include "flow/RunView.h"
+
+#include <windows.h>
+
+#include <string>
+
+// OK alone, or OK and Cancel for a question; true for OK.
+bool ShowMessage(HWND owner, const std::string& text, TMessageKind kind);
