@@ -1,7 +1,7 @@
 # The Qt-free core, one static library per layer. Each links only the layers
 # it may use, so the dependencies run one way:
 #
-#   platform <- sevenzip, platform <- lang, {platform, sevenzip, lang} <- extract
+#   platform <- sevenzip, platform <- lang, {platform, sevenzip, lang} <- extract <- flow
 #
 # and the front ends and tests link varnhold_core, which brings all four.
 
@@ -33,3 +33,6 @@ varnhold_layer(varnhold_extract extract varnhold_platform varnhold_sevenzip varn
 
 add_library(varnhold_core INTERFACE)
 target_link_libraries(varnhold_core INTERFACE varnhold_extract)
+
+# The desktop programs' run flow: above the engine, below the front ends.
+varnhold_layer(varnhold_flow flow varnhold_extract)

@@ -33,6 +33,9 @@ public:
     // folder or the catalogue cannot be made; no catalogue text can be
     // trusted then, so the front end shows the error's own text.
     void FormShow();
+    // Sets the main window's captions and the application title from the
+    // catalogue written by FormShow.
+    void LoadLanguage();
 
     // The front end's events.
     void TimerTick(TFlowTimer timer);
@@ -44,9 +47,9 @@ public:
     // bar, the taskbar. The window never closes by itself: the flow ends the
     // program through IRunView::EndProgram.
     void FormClose();
-    // The system asks the program to end (logout, shutdown, a signal): a
-    // running worker is cancelled without a question, what the run made is
-    // removed, and the program ends.
+    // The system asks the program to end (logout, shutdown, a signal): open
+    // dialogs are refused, a running worker is cancelled without a question
+    // and removes what it made, and the program ends once it has stopped.
     void EndRequested();
     // The handler of WM_EXTRACT_DONE.
     void WMExtractDone(uintptr_t wParam, intptr_t lParam);
@@ -66,7 +69,6 @@ public:
     bool AskPassword(std::string& password) override;
 
 private:
-    void LoadLanguage();
     void Timer1Timer();
     void TimerProcessTimer();
     void FinishRun();
@@ -86,6 +88,7 @@ private:
     bool FEndWhenWorkerStops = false;  // closed before the extraction: end quietly
     bool FRunOver = false;             // the worker's end has arrived; the window closes by itself
     bool FEnded = false;
+    bool FEndRequested = false;        // the system ends the program: no more questions
     std::atomic<TExtractOutcome> FPostedOutcome{TExtractOutcome::eoDone};
     TExtractOutcome FOutcome = TExtractOutcome::eoDone;
 };

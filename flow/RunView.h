@@ -89,6 +89,10 @@ public:
     // caption: OK alone, or OK and Cancel for a question. True for OK.
     virtual bool ShowMessage(const std::string& text, TMessageKind kind) = 0;
 
+    // The system ends the program: every modal dialog that is up closes as if
+    // refused (the overwrite question answers ocCancel).
+    virtual void CloseModalDialogs() = 0;
+
     // The run is over: close the main window for good and end the message loop.
     virtual void EndProgram() = 0;
 

@@ -6,35 +6,15 @@
 #include "qt/dialogs/OverWriteFrm.h"
 #include "qt/dialogs/PasswordFrm.h"
 #include "qt/dialogs/SetOutputFrm.h"
-#include "extract/Progress.h"
-#include "extract/RunPreparation.h"
-#include "extract/WorkFolder.h"
-#include "lang/FailureText.h"
-#include "lang/LangText.h"
-#include "platform/PauseGate.h"
 
-#include <QLayout>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QThread>
 #include <QTimer>
-
-namespace {
-
-constexpr int START_DELAY_MS = 50;
-constexpr int PROGRESS_INTERVAL_MS = 1000;
-constexpr int END_DELAY_MS = 1000;
-
-std::string DecimalSeparator()
-{
-    return QLocale().decimalPoint().toStdString();
-}
-
-}  // namespace
 
 TfrmMain::TfrmMain(TfrmSetOutput* setOutput, TfrmPassword* password)
     : ui(new Ui::TfrmMain), frmSetOutput(setOutput), frmPassword(password)
@@ -45,132 +25,127 @@ TfrmMain::TfrmMain(TfrmSetOutput* setOutput, TfrmPassword* password)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(START_DELAY_MS);
     TimerProcess = new QTimer(this);
     TimerProcess->setObjectName("TimerProcess");
-    TimerProcess->setInterval(PROGRESS_INTERVAL_MS);
+    TimerEnd = new QTimer(this);
+    for (TFlowTimer timer : {TFlowTimer::ftStart, TFlowTimer::ftProgress, TFlowTimer::ftEndDelay})
+        connect(TimerOf(timer), &QTimer::timeout, this, [this, timer] { Flow.TimerTick(timer); });
     TrayIcon1 = new QSystemTrayIcon(this);
-    connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
-    connect(TimerProcess, &QTimer::timeout, this, &TfrmMain::TimerProcessTimer);
-    connect(ui->btnPause, &QPushButton::clicked, this, &TfrmMain::btnPauseClick);
-    connect(ui->btnHide, &QPushButton::clicked, this, &TfrmMain::btnHideClick);
-    connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmMain::btnCancelClick);
+    connect(ui->btnPause, &QPushButton::clicked, this, [this] { Flow.btnPauseClick(); });
+    connect(ui->btnHide, &QPushButton::clicked, this, [this] { Flow.btnHideClick(); });
+    connect(ui->btnCancel, &QPushButton::clicked, this, [this] { close(); });
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, &TfrmMain::TrayIcon1Click);
 }
 
 TfrmMain::~TfrmMain()
 {
     // The worker must not outlive the window it reports to.
-    if (Worker) {
-        Worker->Cancel();
-        Worker.reset();
+    if (Flow.Worker) {
+        Flow.Worker->Cancel();
+        Flow.Worker.reset();
     }
 }
 
 void TfrmMain::FormShow()
 {
-    PrepareWorkFolder();  // the work folder and the catalogue that LoadLanguage reads
-    LoadLanguage();
-    Worker.reset();
-    Settings.DllFile = LibraryFileIn(g_sWorkDir);
-    SetFlag(g_bCancel, false);
     TrayIcon1->setIcon(QApplication::windowIcon());
-    Settings.ElapsedSeconds = 0;
-    Timer1->start();
+    Flow.FormShow();
 }
 
 void TfrmMain::LoadLanguage()
 {
-    setWindowTitle(LangCaption("02000800"));
-    ui->btnHide->setText(LangCaption("02000C10"));
-    ui->btnPause->setText(LangCaption("02000C12"));
-    ui->btnCancel->setText(LangCaption("02000710"));
-    ui->lblTotalSize_Tip->setText(LangCaption("02000C03"));
-    ui->lblSpeed_Tip->setText(LangCaption("02000C04"));
-    ui->lblTime_Used_Tip->setText(LangCaption("02000C01"));
-    ui->lblTime_Left_Tip->setText(LangCaption("02000C02"));
+    Flow.LoadLanguage();
 }
 
-void TfrmMain::Timer1Timer()
+QTimer* TfrmMain::TimerOf(TFlowTimer timer) const
 {
-    Timer1->stop();
-    for (;;) {
-        frmSetOutput->exec();
-        if (!frmSetOutput->Accepted) {
-            EndProgram();
-            return;
-        }
-        Settings.OutputDir = frmSetOutput->edOutput->text().toStdString();
-        Settings.ExeFile = frmSetOutput->edExeFile->text().toStdString();
-        if (!IsBlank(Settings.OutputDir))
-            break;
-        // A blank output folder: the dialog comes back as the user left it
-        // and says why over itself, where the user is looking (this window
-        // is not on screen yet).
-        frmSetOutput->KeepFieldsOnNextShow();
-        QTimer::singleShot(0, frmSetOutput, [this] {
-            ShowMessage(frmSetOutput, LangCaption("02000881"), QMessageBox::Information);
-        });
+    switch (timer) {
+    case TFlowTimer::ftStart: return Timer1;
+    case TFlowTimer::ftProgress: return TimerProcess;
+    case TFlowTimer::ftEndDelay: return TimerEnd;
     }
-    frmPassword->exec();
-    if (!frmPassword->Accepted) {
-        EndProgram();
-        return;
+    return Timer1;
+}
+
+void TfrmMain::SetText(TMainText control, const std::string& text)
+{
+    const QString value = QString::fromStdString(text);
+    switch (control) {
+    case TMainText::mtWindow: setWindowTitle(value); break;
+    case TMainText::mtFileName: ui->lblFileName->setText(value); break;
+    case TMainText::mtPercent: ui->lblPercent->setText(value); break;
+    case TMainText::mtTotalSizeTip: ui->lblTotalSize_Tip->setText(value); break;
+    case TMainText::mtTotalSize: ui->lblTotalSize->setText(value); break;
+    case TMainText::mtTimeUsedTip: ui->lblTime_Used_Tip->setText(value); break;
+    case TMainText::mtTimeUsed: ui->lblTime_Used->setText(value); break;
+    case TMainText::mtSpeedTip: ui->lblSpeed_Tip->setText(value); break;
+    case TMainText::mtSpeed: ui->lblSpeed->setText(value); break;
+    case TMainText::mtTimeLeftTip: ui->lblTime_Left_Tip->setText(value); break;
+    case TMainText::mtTimeLeft: ui->lblTime_Left->setText(value); break;
+    case TMainText::mtHide: ui->btnHide->setText(value); break;
+    case TMainText::mtPause: ui->btnPause->setText(value); break;
+    case TMainText::mtCancel: ui->btnCancel->setText(value); break;
     }
-    ui->lblPercent->setText("0%");
-    ui->lblSpeed->clear();
-    ui->lblFileName->setText(LangCaption("02000105"));
+}
+
+void TfrmMain::SetApplicationTitle(const std::string&)
+{
+    // Every message box of this program reads the title from the catalogue
+    // itself (MakeMessage).
+}
+
+void TfrmMain::SetBar(int32_t percent)
+{
+    ui->pbTotal->setValue(percent);
+}
+
+void TfrmMain::SetTaskbarState(TTaskbarState)
+{
+    // Linux desktops have no common way to show progress on a taskbar button.
+}
+
+std::string TfrmMain::DecimalSeparator()
+{
+    return QLocale().decimalPoint().toStdString();
+}
+
+void TfrmMain::StartTimer(TFlowTimer timer, int32_t milliseconds)
+{
+    QTimer* qtimer = TimerOf(timer);
+    qtimer->setSingleShot(timer != TFlowTimer::ftProgress);
+    qtimer->start(milliseconds);
+}
+
+void TfrmMain::StopTimer(TFlowTimer timer)
+{
+    TimerOf(timer)->stop();
+}
+
+void TfrmMain::ShowWindowUnseen()
+{
+    // The window stays hidden until the run starts: a transparent window
+    // would still take clicks on several Linux desktops.
+}
+
+void TfrmMain::ShowWindowSeen()
+{
     FitToTexts(*this);
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
-    Settings.PasswordText = frmPassword->edPassword->text().toStdString();
-    Worker = std::make_unique<TThreaEncryptFile>(Settings, *this);
-    TimerProcess->start();
-    Worker->Resume();
 }
 
-void TfrmMain::TimerProcessTimer()
+void TfrmMain::HideWindowForGood()
 {
-    const TProgressTick tick = TimerProcessTick(Settings.ElapsedSeconds, DecimalSeparator());
-    if (tick.StopTimer) {
-        TimerProcess->stop();
-        return;
-    }
-    ui->lblTime_Used->setText(QString::fromStdString(tick.TimeUsed));
-    if (tick.Speed)
-        ui->lblSpeed->setText(QString::fromStdString(*tick.Speed));
-    if (tick.TimeLeft)
-        ui->lblTime_Left->setText(QString::fromStdString(*tick.TimeLeft));
-    if (tick.Percent) {
-        ui->pbTotal->setValue(*tick.Percent);
-        ui->lblPercent->setText(QString::number(*tick.Percent) + "%");
-    }
-    UpdateTrayTip();
+    hide();
+    TrayIcon1->hide();
 }
 
-void TfrmMain::btnPauseClick()
-{
-    // A cancelled run must reach its end: pausing it would only hold it up.
-    if (!Worker || FRunOver || IsSet(g_bCancel))
-        return;
-    if (!WorkerPauseGate().IsPaused()) {
-        Worker->Pause();
-        ui->btnPause->setText(LangCaption("02000C13"));
-        TimerProcess->stop();
-    } else {
-        Worker->Continue();
-        ui->btnPause->setText(LangCaption("02000C12"));
-        TimerProcess->start();
-    }
-}
-
-void TfrmMain::btnHideClick()
+void TfrmMain::SendToBackground(const std::string& tip)
 {
     // Without a tray there is no way back from a hidden window: minimise instead.
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        UpdateTrayTip();
+        TrayIcon1->setToolTip(QString::fromStdString(tip));
         TrayIcon1->show();
         hide();
     } else {
@@ -178,45 +153,96 @@ void TfrmMain::btnHideClick()
     }
 }
 
-void TfrmMain::TrayIcon1Click(QSystemTrayIcon::ActivationReason reason)
+void TfrmMain::BringBack()
 {
-    // Only a plain click brings the window back; a right, middle or double
-    // click leaves the run in the background. The icon is hidden only after
-    // the click's own event is over: hiding it destroys the window that is
-    // still delivering that event.
-    if (reason == QSystemTrayIcon::Trigger)
-        QMetaObject::invokeMethod(this, &TfrmMain::RestoreFromTray, Qt::QueuedConnection);
-}
-
-void TfrmMain::RestoreFromTray()
-{
-    // A click queued just before the window went for good brings nothing back.
-    if (FEnded || FEndWhenWorkerStops)
-        return;
     TrayIcon1->hide();
     showNormal();
     raise();
     activateWindow();
 }
 
-void TfrmMain::UpdateTrayTip()
+bool TfrmMain::IsAway()
 {
-    TrayIcon1->setToolTip(QString("%1 %2\n%3 %4").arg(windowTitle(), ui->lblPercent->text(),
-                                                      ui->lblTime_Left_Tip->text(), ui->lblTime_Left->text()));
+    return !isVisible() || isMinimized();
 }
 
-void TfrmMain::ComeBack()
+void TfrmMain::SetTrayTip(const std::string& tip)
 {
-    // A question under a tray icon or a minimised window would go unseen
-    // (several window managers hide a minimised window's dialogs with it).
-    // A window closed by a cancel before the extraction stays gone.
-    if (!FEndWhenWorkerStops && (!isVisible() || isMinimized()))
-        RestoreFromTray();
+    TrayIcon1->setToolTip(QString::fromStdString(tip));
 }
 
-void TfrmMain::btnCancelClick()
+void TfrmMain::TrayIcon1Click(QSystemTrayIcon::ActivationReason reason)
 {
+    // Only a plain click brings the window back; a right, middle or double
+    // click leaves the run in the background. The flow hears of it only after
+    // the click's own event is over: hiding the icon destroys the window that
+    // is still delivering that event.
+    if (reason == QSystemTrayIcon::Trigger)
+        QMetaObject::invokeMethod(this, [this] { Flow.TrayIcon1Click(); }, Qt::QueuedConnection);
+}
+
+TSetOutputAnswer TfrmMain::ShowSetOutput(const std::string& notice)
+{
+    if (!notice.empty()) {
+        frmSetOutput->KeepFieldsOnNextShow();
+        const QString text = QString::fromStdString(notice);
+        QTimer::singleShot(0, frmSetOutput,
+                           [this, text] { ::ShowMessage(frmSetOutput, text, QMessageBox::Information); });
+    }
+    frmSetOutput->exec();
+    TSetOutputAnswer answer;
+    answer.Accepted = frmSetOutput->Accepted;
+    answer.ExeFile = frmSetOutput->edExeFile->text().toStdString();
+    answer.OutputDir = frmSetOutput->edOutput->text().toStdString();
+    return answer;
+}
+
+bool TfrmMain::ShowPassword(std::string& password)
+{
+    frmPassword->exec();
+    if (!frmPassword->Accepted)
+        return false;
+    password = frmPassword->edPassword->text().toStdString();
+    return true;
+}
+
+TOverwriteChoice TfrmMain::ShowOverWrite(const std::string& existsFile, const std::string& newFile)
+{
+    TfrmOverWrite dialog(this);
+    dialog.ExistsFile = QString::fromStdString(existsFile);
+    dialog.NewFile = QString::fromStdString(newFile);
+    dialog.exec();
+    return static_cast<TOverwriteChoice>(dialog.Choice);
+}
+
+bool TfrmMain::ShowMessage(const std::string& text, TMessageKind kind)
+{
+    const QString value = QString::fromStdString(text);
+    switch (kind) {
+    case TMessageKind::mkQuestion:
+        return ::ShowMessage(this, value, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) ==
+               QMessageBox::Ok;
+    case TMessageKind::mkInformation: return ::ShowMessage(this, value, QMessageBox::Information) == QMessageBox::Ok;
+    case TMessageKind::mkWarning: return ::ShowMessage(this, value, QMessageBox::Warning) == QMessageBox::Ok;
+    }
+    return false;
+}
+
+void TfrmMain::CloseModalDialogs()
+{
+    // Innermost first: a message box over a dialog, then the dialog.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto* dialog = qobject_cast<QDialog*>(*it); dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+}
+
+void TfrmMain::EndProgram()
+{
+    TrayIcon1->hide();
+    FEnded = true;
     close();
+    emit Ended();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -225,98 +251,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!Worker) {
-        event->ignore();
-        EndProgram();
-        return;
-    }
     event->ignore();
-    // In the second between the worker's end and the window's own close there
-    // is nothing left to cancel: asking would only put a question over the
-    // outcome's message.
-    if (FRunOver)
-        return;
-    ComeBack();  // a close from the taskbar may come while minimised
-    if (ShowMessage(this, LangCaption("02000C30"), QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) !=
-        QMessageBox::Ok)
-        return;
-    if (!Worker)
-        return;  // the run ended while the question was open
-    const bool wasPaused = WorkerPauseGate().IsPaused();
-    Worker->Cancel();
-    if (IsSet(g_bExtracting)) {
-        // The worker stops at its next check and posts its end; the window
-        // waits for it. A paused worker waits at its gate: open it, so that
-        // the cancel is seen at once and not after Continue. The work folder
-        // goes when the window closes: until then the catalogue in it still
-        // gives the texts of another close attempt's question.
-        if (wasPaused)
-            ui->btnPause->setText(LangCaption("02000C12"));
-        return;
-    }
-    // Before the extraction nothing of the user's is touched yet: the window
-    // goes at once and the program ends as soon as the worker has stopped.
-    FEndWhenWorkerStops = true;
-    TimerProcess->stop();
-    hide();
-    TrayIcon1->hide();
-    WorkerPauseGate().Resume();
-}
-
-void TfrmMain::WMExtractDone(TExtractOutcome outcome)
-{
-    FOutcome = outcome;
-    FRunOver = true;
-    TimerProcess->stop();
-    if (FOutcome == TExtractOutcome::eoDone)
-        ShowRunComplete();
-    // A refused password ends the program as a refused dialog does.
-    if (FOutcome == TExtractOutcome::eoPasswordRefused)
-        FEndWhenWorkerStops = true;
-    if (FEndWhenWorkerStops) {
-        FinishRun();
-        return;
-    }
-    QTimer::singleShot(END_DELAY_MS, this, [this] { FinishRun(); });
-}
-
-void TfrmMain::ShowRunComplete()
-{
-    // The last tick may have come long before the last file: without this
-    // a run that succeeded would vanish at 79 % and look like a crash.
-    ui->pbTotal->setValue(ui->pbTotal->maximum());
-    ui->lblPercent->setText(QString::number(ui->pbTotal->maximum()) + "%");
-    ui->lblTime_Left->setText(QString::fromStdString(SecondsToText(0)));
-    UpdateTrayTip();
-}
-
-void TfrmMain::FinishRun()
-{
-    QString message;
-    if (FOutcome == TExtractOutcome::eoOutputFolderFailed) {
-        const QString folder = QString::fromStdString(Settings.OutputDir).trimmed();
-        message = QString::fromStdString(ReplacePlaceholder(LangText("02000603"), folder.toStdString()));
-    } else if (FOutcome == TExtractOutcome::eoWrongPassword) {
-        message = LangCaption("02000B10");
-    } else if (FOutcome == TExtractOutcome::eoFailed) {
-        message = QString::fromStdString(Worker ? FailureText(Worker->Failure()) : std::string());
-    }
-    if (!message.isEmpty()) {
-        // The program ends when the message is answered, so it must be seen.
-        ComeBack();
-        ShowMessage(this, message, QMessageBox::Warning);
-    }
-    Worker.reset();
-    EndProgram();
-}
-
-void TfrmMain::EndProgram()
-{
-    DeleteFolderTree(g_sWorkDir);
-    TrayIcon1->hide();
-    FEnded = true;
-    close();
-    emit Ended();
+    Flow.FormClose();
 }
 
 void TfrmMain::Synchronize(const std::function<void()>& work)
@@ -327,33 +263,8 @@ void TfrmMain::Synchronize(const std::function<void()>& work)
         QMetaObject::invokeMethod(this, [&work] { work(); }, Qt::BlockingQueuedConnection);
 }
 
-void TfrmMain::PostExtractDone(TExtractOutcome outcome)
+void TfrmMain::PostExtractDone(uintptr_t wParam, intptr_t lParam)
 {
-    QMetaObject::invokeMethod(this, [this, outcome] { WMExtractDone(outcome); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, wParam, lParam] { Flow.WMExtractDone(wParam, lParam); },
+                              Qt::QueuedConnection);
 }
-
-void TfrmMain::ShowTotalSize(int64_t totalSize)
-{
-    ui->lblTotalSize->setText(QString::fromStdString(SizeToText(totalSize, DecimalSeparator())));
-}
-
-TOverwriteChoice TfrmMain::AskOverWrite(const std::string& existsFile, const std::string& newFile)
-{
-    // The run waits for this answer.
-    ComeBack();
-    TfrmOverWrite dialog(this);
-    dialog.ExistsFile = QString::fromStdString(existsFile);
-    dialog.NewFile = QString::fromStdString(newFile);
-    dialog.exec();
-    return static_cast<TOverwriteChoice>(dialog.Choice);
-}
-
-bool TfrmMain::AskPassword(std::string& password)
-{
-    frmPassword->exec();
-    if (!frmPassword->Accepted)
-        return false;
-    password = frmPassword->edPassword->text().toStdString();
-    return true;
-}
-

@@ -1,11 +1,10 @@
 #pragma once
-// The main window: it runs the two dialogs, starts the extraction worker,
-// shows its progress once a second, pauses, goes to the background, confirms
-// a cancel, reports the outcome and ends the program.
+// The main window of the Qt program: it draws the progress window, runs the
+// timers and the tray icon and relays their events to the shared run flow,
+// which decides what happens.
 
-#include "extract/RunState.h"
-#include "extract/UiBridge.h"
-#include "extract/Worker.h"
+#include "flow/RunFlow.h"
+#include "flow/RunView.h"
 
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -18,27 +17,43 @@ class QTimer;
 class TfrmSetOutput;
 class TfrmPassword;
 
-class TfrmMain : public QWidget, public IWorkerUi {
+class TfrmMain : public QWidget, public IRunView {
     Q_OBJECT
 public:
     TfrmMain(TfrmSetOutput* setOutput, TfrmPassword* password);
     ~TfrmMain() override;
 
-    // Creates the work folder, writes the catalogue, sets the captions and
-    // starts the run 50 ms later. The window stays hidden meanwhile.
+    // Starts the run (the flow's FormShow); the window stays hidden while
+    // the dialogs are up.
     void FormShow();
     void LoadLanguage();
 
-    // IWorkerUi
-    void Synchronize(const std::function<void()>& work) override;
-    void PostExtractDone(TExtractOutcome outcome) override;
-    void ShowTotalSize(int64_t totalSize) override;
-    TOverwriteChoice AskOverWrite(const std::string& existsFile, const std::string& newFile) override;
-    bool AskPassword(std::string& password) override;
-
-    TRunSettings Settings;  // ElapsedSeconds, DllFile, PayloadFile, OutputDir, PasswordText, ExeFile
-    std::unique_ptr<TThreaEncryptFile> Worker;
+    TRunFlow Flow{*this};
     Ui::TfrmMain* Controls() const { return ui.get(); }
+
+    // IRunView
+    void SetText(TMainText control, const std::string& text) override;
+    void SetApplicationTitle(const std::string& title) override;
+    void SetBar(int32_t percent) override;
+    void SetTaskbarState(TTaskbarState state) override;
+    std::string DecimalSeparator() override;
+    void StartTimer(TFlowTimer timer, int32_t milliseconds) override;
+    void StopTimer(TFlowTimer timer) override;
+    void ShowWindowUnseen() override;
+    void ShowWindowSeen() override;
+    void HideWindowForGood() override;
+    void SendToBackground(const std::string& tip) override;
+    void BringBack() override;
+    bool IsAway() override;
+    void SetTrayTip(const std::string& tip) override;
+    TSetOutputAnswer ShowSetOutput(const std::string& notice) override;
+    bool ShowPassword(std::string& password) override;
+    TOverwriteChoice ShowOverWrite(const std::string& existsFile, const std::string& newFile) override;
+    bool ShowMessage(const std::string& text, TMessageKind kind) override;
+    void CloseModalDialogs() override;
+    void EndProgram() override;
+    void Synchronize(const std::function<void()>& work) override;
+    void PostExtractDone(uintptr_t wParam, intptr_t lParam) override;
 
 signals:
     // The window has closed for good: the program ends.
@@ -48,34 +63,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
-    void Timer1Timer();
-    void TimerProcessTimer();
-    void btnPauseClick();
-    void btnHideClick();
-    void btnCancelClick();
     void TrayIcon1Click(QSystemTrayIcon::ActivationReason reason);
 
 private:
-    // WM_EXTRACT_DONE: the worker's end, as its typed outcome.
-    void WMExtractDone(TExtractOutcome outcome);
-    void FinishRun();
-    void EndProgram();
-    // Brings the window back from the background before it asks or tells.
-    void ComeBack();
-    void RestoreFromTray();
-    // The tray icon's tooltip: percent done and remaining time.
-    void UpdateTrayTip();
-    // The worker has placed every file: the figures say so for the last second.
-    void ShowRunComplete();
+    QTimer* TimerOf(TFlowTimer timer) const;
 
     std::unique_ptr<Ui::TfrmMain> ui;
     TfrmSetOutput* frmSetOutput;
     TfrmPassword* frmPassword;
     QTimer* Timer1;
     QTimer* TimerProcess;
+    QTimer* TimerEnd;
     QSystemTrayIcon* TrayIcon1;
-    bool FEndWhenWorkerStops = false;  // closed before the extraction: end quietly
-    TExtractOutcome FOutcome = TExtractOutcome::eoDone;
-    bool FRunOver = false;             // the worker's end has arrived; the window closes by itself
     bool FEnded = false;
 };

@@ -155,7 +155,7 @@ TEST_F(MainWindow, SuccessShowsTheWholeBar)
         QString percent, timeLeft;
         int bar = -1;
         Driver.Then(AnswerPassword("Secret pw", [&] {
-            WaitUntil([&] { return main.Worker != nullptr; });
+            WaitUntil([&] { return main.Flow.Worker != nullptr; });
             // Between the end message and the window's close.
             WaitUntil([&] { return !timerProcess->isActive(); });
             percent = controls->lblPercent->text();
@@ -190,10 +190,10 @@ TEST_F(MainWindow, NothingToCancelOrPauseOnceTheRunIsOver)
     ASSERT_NE(timerProcess, nullptr);
     Driver.Then(AnswerSetOutput(Exe, Out));
     Driver.Then(AnswerPassword("Secret pw", [&] {
-        WaitUntil([&] { return Main.Worker != nullptr; });
+        WaitUntil([&] { return Main.Flow.Worker != nullptr; });
         // The end message stops the progress timer; the window closes a second later.
         WaitUntil([&] { return !timerProcess->isActive(); });
-        ASSERT_TRUE(Main.Worker) << "the window is still waiting to close";
+        ASSERT_TRUE(Main.Flow.Worker) << "the window is still waiting to close";
         QTest::keyClick(controls->btnPause, Qt::Key_Space);
         EXPECT_EQ(controls->btnPause->text(), "&Pause");
         QTest::keyClick(controls->btnCancel, Qt::Key_Space);
@@ -392,7 +392,7 @@ TEST_F(MainWindow, TrayClicks)
             if (!row.Back)
                 Main.showNormal();
         }
-        EXPECT_TRUE(Main.Worker) << "the run goes on throughout";
+        EXPECT_TRUE(Main.Flow.Worker) << "the run goes on throughout";
         WorkerPauseGate().Resume();
     }));
     ASSERT_TRUE(RunProgram());
