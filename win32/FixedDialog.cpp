@@ -68,6 +68,18 @@ HWND TFixedDialog::TopDialog()
     return g_hTopDialog;
 }
 
+void TFixedDialog::CloseAll()
+{
+    std::vector<HWND> open;
+    for (HWND dialog = g_hTopDialog; dialog;) {
+        open.push_back(dialog);
+        const auto* form = reinterpret_cast<const TFixedDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+        dialog = form ? form->FOuterDialog : nullptr;
+    }
+    for (HWND dialog : open)
+        SendMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
 void TFixedDialog::ShowModal(HWND owner)
 {
     FOwner = owner;

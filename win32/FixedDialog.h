@@ -24,6 +24,9 @@ public:
     // The innermost dialog of the program that is up, else null: the window
     // the user is looking at, which owns a message box.
     static HWND TopDialog();
+    // Closes every dialog of the program that is up, innermost first, as its
+    // close box would: each answers as if refused.
+    static void CloseAll();
 
     std::string ItemText(int id) const;
     void SetItemText(int id, const std::string& text);

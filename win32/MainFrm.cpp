@@ -251,10 +251,14 @@ void TfrmMain::SetText(TMainText control, const std::string& text)
     const HWND window = Handle();
     if (!window)
         return;
-    if (control == TMainText::mtWindow)
+    if (control == TMainText::mtWindow) {
         SetWindowTextW(window, Widen(text).c_str());
-    else
-        SetDlgItemTextW(window, ControlOf(control), Widen(text).c_str());
+        return;
+    }
+    SetDlgItemTextW(window, ControlOf(control), Widen(text).c_str());
+    // "Continue" or a figure may need more room than what the window was fitted to.
+    if (IsWindowVisible(window))
+        FitToTexts(window);
 }
 
 void TfrmMain::SetApplicationTitle(const std::string&)
@@ -413,6 +417,11 @@ bool TfrmMain::ShowMessage(const std::string& text, TMessageKind kind)
     if (!owner && Handle() && IsWindowVisible(Handle()) && !(GetWindowLongPtrW(Handle(), GWL_EXSTYLE) & WS_EX_LAYERED))
         owner = Handle();
     return ::ShowMessage(owner, text, kind);
+}
+
+void TfrmMain::CloseModalDialogs()
+{
+    TFixedDialog::CloseAll();
 }
 
 void TfrmMain::EndProgram()

@@ -60,6 +60,7 @@ public:
     bool ShowPassword(std::string& password) override;
     TOverwriteChoice ShowOverWrite(const std::string& existsFile, const std::string& newFile) override;
     bool ShowMessage(const std::string& text, TMessageKind kind) override;
+    void CloseModalDialogs() override;
     void EndProgram() override;
     void Synchronize(const std::function<void()>& work) override;
     void PostExtractDone(uintptr_t wParam, intptr_t lParam) override;

@@ -86,13 +86,7 @@ protected:
     // A payload big enough that a test can act while it runs.
     void UseBigPayload()
     {
-        TPayloadSpec spec;
-        for (int i = 0; i < 4; ++i) {
-            const auto bytes = RandomBytes(8 * 1024 * 1024, 40 + i);
-            spec.Files["big" + std::to_string(i) + ".bin"] = std::string(bytes.begin(), bytes.end());
-        }
-        spec.Switches = {"-m0=Copy"};
-        Exe = BuildProtectedExecutable(Scratch / "build/", spec);
+        Exe = BuildProtectedExecutable(Scratch / "build/", BigPayloadSpec());
     }
 
     // Starts the program's run and waits until it ends by itself.

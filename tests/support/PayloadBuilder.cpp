@@ -26,3 +26,14 @@ std::string BuildProtectedExecutable(const std::string& scratchFolder, const TPa
     DeleteFolderTree(source);
     return exe;
 }
+
+TPayloadSpec BigPayloadSpec()
+{
+    TPayloadSpec spec;
+    for (int i = 0; i < 4; ++i) {
+        const auto bytes = RandomBytes(8 * 1024 * 1024, 40 + i);
+        spec.Files["big" + std::to_string(i) + ".bin"] = std::string(bytes.begin(), bytes.end());
+    }
+    spec.Switches = {"-m0=Copy"};
+    return spec;
+}

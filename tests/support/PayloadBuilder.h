@@ -18,3 +18,7 @@ struct TPayloadSpec {
 
 // Builds in `scratchFolder` and returns the executable's path.
 std::string BuildProtectedExecutable(const std::string& scratchFolder, const TPayloadSpec& spec);
+
+// Four files of 8 MiB of random bytes, stored without compression: a run
+// long enough that a test can act while it goes on.
+TPayloadSpec BigPayloadSpec();

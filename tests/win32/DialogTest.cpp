@@ -13,6 +13,7 @@
 #include "win32/SetOutputFrm.h"
 
 #include <gtest/gtest.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -395,7 +396,7 @@ TEST_F(Dialogs, OverWriteAnswers)
         SCOPED_TRACE(row.Button);
         TfrmOverWrite dialog;
         dialog.ExistsFile = dialog.NewFile = Exe;
-        Driver.Then(IDC_BTNRENAME, [&](HWND window) {
+        Driver.Then(IDC_BTNRENAME, [&](HWND) {
             // Escape answers nothing.
             PostKey(GetFocus(), VK_ESCAPE);
         });
@@ -443,7 +444,8 @@ TEST_F(Dialogs, OverWriteShowsBothFiles)
         EXPECT_EQ(lines, expected);
         EXPECT_EQ(existsIcon, row.Icon);
         EXPECT_TRUE(newIcon);
-        if (!row.Icon)
+        if (!row.Icon) {
             EXPECT_EQ(lines[2], "modified on: 1899-12-30 00:00:00");
+        }
     }
 }
