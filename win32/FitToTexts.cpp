@@ -6,6 +6,10 @@
 
 namespace {
 
+// A control this close to the right of a growing one stands beside it (the
+// main window's value labels begin a pixel inside their captions' boxes).
+constexpr int TOUCHING = 3;
+
 struct TPlaced {
     HWND Control;
     RECT Original;  // client coordinates of the window
@@ -115,9 +119,12 @@ int NeededWidth(HWND control)
         const UINT prefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
         if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) {
             // A label that wraps: as narrow as its height still holds it.
+            // A word longer than the line is not broken but cut: it sets the least width.
             const int oneLine = measure.Extent(text, prefix).cx;
             int width = Width(rect);
-            while (width < oneLine && measure.Extent(text, prefix, width).cy > rect.bottom)
+            for (SIZE wrapped = measure.Extent(text, prefix, width);
+                 width < oneLine && (wrapped.cy > rect.bottom || wrapped.cx > width);
+                 wrapped = measure.Extent(text, prefix, width))
                 ++width;
             return std::min(width, oneLine);
         }
@@ -184,7 +191,7 @@ void FitToTexts(HWND window)
                 // The group box keeps its inner margin on the right.
                 const int inner = other.Original.right - item.Original.right;
                 other.Rect.right = std::max<int>(other.Rect.right, item.Rect.right + std::max(inner, 0));
-            } else if (!other.GroupBox && other.Rect.left >= oldRight && RowsOverlap(other.Rect, item.Rect)) {
+            } else if (!other.GroupBox && other.Rect.left + TOUCHING >= oldRight && RowsOverlap(other.Rect, item.Rect)) {
                 OffsetRect(&other.Rect, grow, 0);
             }
         }

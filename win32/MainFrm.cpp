@@ -321,9 +321,17 @@ void TfrmMain::StopTimer(TFlowTimer timer)
 
 void TfrmMain::ShowWindowUnseen()
 {
-    // On the taskbar, seen by nobody, while the dialogs are up.
+    // On the taskbar, seen by nobody, while the dialogs are up. Beyond the
+    // screen's edge as well: where the system draws no transparency (Wine
+    // without a compositing window manager) it would show as an empty window
+    // behind the dialogs.
     const HWND window = Handle();
     SetLayered(window, true);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    SetWindowPos(window, nullptr, GetSystemMetrics(SM_XVIRTUALSCREEN) - 2 * (rect.right - rect.left),
+                 GetSystemMetrics(SM_YVIRTUALSCREEN) - 2 * (rect.bottom - rect.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(window, SW_SHOWNOACTIVATE);
 }
 

@@ -5,6 +5,7 @@
 #include "support/CatalogueFixture.h"
 #include "win32/FitToTexts.h"
 #include "win32/MainFrm.h"
+#include "win32/Messages.h"
 #include "win32/OverWriteFrm.h"
 #include "win32/PasswordFrm.h"
 #include "win32/Resource.h"
@@ -70,6 +71,14 @@ TEST_P(Layout, MainWindowShowsItsTextsWhole)
 {
     TfrmSetOutput setOutput;
     TfrmPassword password;
+    // The window's end asks the message loop to end: not the next test's loops.
+    struct TQuitAfter {
+        ~TQuitAfter()
+        {
+            MSG message;
+            PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        }
+    } quitAfter;
     TfrmMain main(setOutput, password);
     main.Create();
     main.Flow().LoadLanguage();
@@ -84,6 +93,23 @@ TEST_P(Layout, MainWindowShowsItsTextsWhole)
     FitToTexts(main.Handle());
     const std::vector<std::string> cut = CutTexts(main.Handle());
     EXPECT_TRUE(cut.empty()) << testing::PrintToString(cut);
+}
+
+TEST_P(Layout, MessageBoxesShowTheirWholeTitle)
+{
+    TWindowDriver driver;
+    int width = 0, needed = 0;
+    driver.Then(MESSAGE_BOX_TEXT, [&](HWND box) {
+        RECT rect;
+        GetWindowRect(box, &rect);
+        width = rect.right - rect.left;
+        needed = TitleBarWidth(box);
+        Click(box, IDOK);
+    });
+    // The shortest message of the program.
+    ShowMessage(nullptr, LangText("02000B00"), TMessageKind::mkInformation);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_GE(width, needed);
 }
 
 INSTANTIATE_TEST_SUITE_P(NineLanguages, Layout, ::testing::ValuesIn(LANGUAGES),
