@@ -87,15 +87,16 @@ application_title() {
   iconv -f UTF-16 -t UTF-8 "$catalogues/Lang_$1.txt" | tr -d '\r' | sed -n 's/^01000000="\(.*\)"[ \t]*$/\1/p'
 }
 
-# Waits for the message box and returns it.
+# Waits for the message box and returns it, active.
 message_box() {
   local title=$1
   for _ in $(seq 600); do
-    local now
-    now=$(active)
-    if [ "$now" != 0 ] && [ "$(xdotool getwindowname "$now" 2>/dev/null)" = "$title" ]; then
+    local found
+    found=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+    if [ -n "$found" ]; then
+      xdotool windowactivate --sync "$found" 2>/dev/null || true
       sleep 0.3
-      echo "$now"
+      echo "$found"
       return
     fi
     sleep 0.05
