@@ -190,13 +190,11 @@ INT_PTR TfrmMain::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam && FFlow)
             FFlow->EndRequested();
         return TRUE;
-    case WM_DPICHANGED: {
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    case WM_DPICHANGED:
+        // The dialog manager scales the window, its controls and its font;
+        // the grown controls are measured again in the new scale once it has.
         PostMessageW(window, WM_REFIT, 0, 0);
-        return TRUE;
-    }
+        return FALSE;
     case WM_REFIT:
         FitToTexts(window);
         return TRUE;

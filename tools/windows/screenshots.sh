@@ -13,10 +13,9 @@ program=$build/varnhold-extract.exe
 out=$build/screenshots
 work=$build/screenshots-work
 here=$(dirname "$(realpath "$0")")
-catalogues=$here/../../resources/lang
 export WINEDEBUG=-all
 
-# catalogue:locale
+# name:locale
 LANGUAGES="English:en_US Deutsch:de_DE French:fr_FR Italian:it_IT Spanish:es_ES Portuguese:pt_BR
            Japanese:ja_JP Simplified:zh_CN Traditional:zh_TW"
 
@@ -60,7 +59,7 @@ active() { xdotool getactivewindow 2>/dev/null || echo 0; }
 
 # Waits until another window than `$1` is active, and returns it.
 next_window() {
-  for _ in $(seq 600); do
+  for _ in $(seq 2400); do
     local now
     now=$(active)
     if [ "$now" != 0 ] && [ "$now" != "$1" ] && [ -n "$(xdotool getwindowname "$now" 2>/dev/null)" ]; then
@@ -82,17 +81,12 @@ shot() {
   import -window root -crop "$((WIDTH + 8))x$((HEIGHT + Y - top + 4))+$((X > 4 ? X - 4 : 0))+$top" +repage "$file"
 }
 
-# The application title, the caption of every message box, from the catalogue.
-application_title() {
-  iconv -f UTF-16 -t UTF-8 "$catalogues/Lang_$1.txt" | tr -d '\r' | sed -n 's/^01000000="\(.*\)"[ \t]*$/\1/p'
-}
-
-# Waits for the message box and returns it, active.
+# Waits for the message box, whose caption (the application title, key
+# 01000000 of every catalogue) names the product, and returns it, active.
 message_box() {
-  local title=$1
-  for _ in $(seq 600); do
+  for _ in $(seq 2400); do
     local found
-    found=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+    found=$(xdotool search --onlyvisible --name "Varnhold" 2>/dev/null | head -n 1)
     if [ -n "$found" ]; then
       xdotool windowactivate --sync "$found" 2>/dev/null || true
       sleep 0.3
@@ -101,12 +95,12 @@ message_box() {
     fi
     sleep 0.05
   done
-  echo "no message box \"$title\" came up" >&2
+  echo "no message box came up" >&2
   return 1
 }
 
 wait_end() {
-  for _ in $(seq 600); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+  for _ in $(seq 2400); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
   echo "the program did not end" >&2
   return 1
 }
@@ -172,7 +166,7 @@ for dpi in 96 192; do
     # A wrong password: the catalogue's message, then the end.
     start_program "$locale"
     password_window=$(answer_dialogs "not the password" "")
-    message=$(message_box "$(application_title "$name")")
+    message=$(message_box)
     shot "$message" "$base-5-wrong-password.png"
     xdotool key Return
     wait_end "$program_pid"
