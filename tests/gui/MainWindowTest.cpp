@@ -86,7 +86,7 @@ protected:
     // A payload big enough that a test can act while it runs.
     void UseBigPayload()
     {
-        Exe = BuildProtectedExecutable(Scratch / "build/", BigPayloadSpec());
+        Exe = BuildProtectedExecutable(Scratch / "build/", LongRunSpec());
     }
 
     // Starts the program's run and waits until it ends by itself.

@@ -27,7 +27,7 @@ std::string BuildProtectedExecutable(const std::string& scratchFolder, const TPa
     return exe;
 }
 
-TPayloadSpec BigPayloadSpec()
+TPayloadSpec LongRunSpec()
 {
     TPayloadSpec spec;
     for (int i = 0; i < 4; ++i) {

@@ -16,9 +16,9 @@ struct TPayloadSpec {
     std::string MarkerContent = std::string(200, 'm');
 };
 
+// Four files of 8 MiB of random bytes, stored: a run long enough for a test
+// to act on while it goes.
+TPayloadSpec LongRunSpec();
+
 // Builds in `scratchFolder` and returns the executable's path.
 std::string BuildProtectedExecutable(const std::string& scratchFolder, const TPayloadSpec& spec);
-
-// Four files of 8 MiB of random bytes, stored without compression: a run
-// long enough that a test can act while it goes on.
-TPayloadSpec BigPayloadSpec();

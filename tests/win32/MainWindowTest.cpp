@@ -45,7 +45,7 @@ protected:
     // A payload big enough that a test can act while it runs.
     void UseBigPayload()
     {
-        Exe = BuildProtectedExecutable(Scratch / "build/", BigPayloadSpec());
+        Exe = BuildProtectedExecutable(Scratch / "build/", LongRunSpec());
     }
 
     void AnswerSetOutput(const std::string& output)
