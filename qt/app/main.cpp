@@ -1,5 +1,6 @@
 // Program entry of the desktop program: one run per start.
 #include "qt/app/CommandLine.h"
+#include "qt/app/EndSignals.h"
 #include "qt/app/MainFrm.h"
 #include "qt/app/ProgramFont.h"
 #include "qt/app/QtTranslations.h"
@@ -18,6 +19,7 @@ TfrmPassword* frmPassword = nullptr;
 
 int main(int argc, char* argv[])
 {
+    TEndSignals::BlockInEveryThread();
     QApplication application(argc, argv);
     QApplication::setApplicationName("varnhold-extract");
     QApplication::setWindowIcon(QIcon(":/varnhold-extract.png"));
@@ -37,6 +39,7 @@ int main(int argc, char* argv[])
     frmSetOutput = &setOutput;
     frmPassword = &password;
     QObject::connect(&mainWindow, &TfrmMain::Ended, &application, &QApplication::quit, Qt::QueuedConnection);
+    TEndSignals endSignals([&mainWindow] { mainWindow.Flow.EndRequested(); });
     try {
         mainWindow.FormShow();
     } catch (const std::exception& error) {
