@@ -126,7 +126,8 @@ int NeededWidth(HWND control)
                  width < oneLine && (wrapped.cy > rect.bottom || wrapped.cx > width);
                  wrapped = measure.Extent(text, prefix, width))
                 ++width;
-            return std::min(width, oneLine);
+            // Grown, it keeps a little room before what stands beside it.
+            return width > Width(rect) ? std::min(width, oneLine) + measure.AverageCharWidth() / 2 : width;
         }
         if (type == SS_LEFTNOWORDWRAP)
             return measure.Extent(text, prefix).cx;

@@ -72,6 +72,7 @@ TfrmMain::~TfrmMain()
         DestroyIcon(FIcon);
     if (FSmallIcon)
         DestroyIcon(FSmallIcon);
+    SetMessageTitle(std::string());  // the run's title goes with it
 }
 
 void TfrmMain::Create()
@@ -259,9 +260,9 @@ void TfrmMain::SetText(TMainText control, const std::string& text)
         FitToTexts(window);
 }
 
-void TfrmMain::SetApplicationTitle(const std::string&)
+void TfrmMain::SetApplicationTitle(const std::string& title)
 {
-    // Every message box takes it from the catalogue (win32/Messages).
+    SetMessageTitle(title);
 }
 
 void TfrmMain::SetBar(int32_t percent)

@@ -6,6 +6,7 @@
 namespace {
 
 HHOOK g_hMessageHook = nullptr;
+std::string g_sMessageTitle;
 
 }  // namespace
 
@@ -88,6 +89,11 @@ LRESULT CALLBACK WatchMessageBox(int code, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
+void SetMessageTitle(const std::string& title)
+{
+    g_sMessageTitle = title;
+}
+
 bool ShowMessage(HWND owner, const std::string& text, TMessageKind kind)
 {
     UINT type = MB_OK | MB_ICONINFORMATION;
@@ -99,7 +105,8 @@ bool ShowMessage(HWND owner, const std::string& text, TMessageKind kind)
     if (!owner)
         type |= MB_SETFOREGROUND | MB_TASKMODAL;
     g_hMessageHook = SetWindowsHookExW(WH_CBT, WatchMessageBox, nullptr, GetCurrentThreadId());
-    const int answer = MessageBoxW(owner, Widen(text).c_str(), Widen(LangText("01000000")).c_str(), type);
+    const std::string title = g_sMessageTitle.empty() ? LangText("01000000") : g_sMessageTitle;
+    const int answer = MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), type);
     if (g_hMessageHook) {
         UnhookWindowsHookEx(g_hMessageHook);
         g_hMessageHook = nullptr;
