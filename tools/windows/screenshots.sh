@@ -118,11 +118,13 @@ answer_dialogs() {
   local password=$1 prefix=$2 window
   window=$(next_window 0)
   [ -z "$prefix" ] || shot "$window" "$prefix-1-setoutput.png"
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
   xdotool key Tab Tab            # OK, Cancel, the output folder
-  xdotool type --delay 5 "$output"
+  xdotool type --delay 20 "$output"
   xdotool key shift+Tab shift+Tab Return
   window=$(next_window "$window")
-  xdotool type --delay 5 "$password"
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool type --delay 20 "$password"
   [ -z "$prefix" ] || shot "$window" "$prefix-2-password.png"
   xdotool key Tab Return         # OK
   echo "$window"
