@@ -43,7 +43,8 @@ BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 # computed over it: with a path in it, no two build folders give the same bytes.
 PACKAGE_PREFIX_MAP = -ffile-prefix-map=$(abspath $(PACKAGE_DIR))=build
 
-.PHONY: run test build deps sanitize screenshots package windows windows-test windows-7z-dll windows-package
+.PHONY: run test build deps sanitize screenshots package windows windows-test windows-7z-dll windows-package \
+        windows-screenshots
 
 # The Windows build: the engine, the command-line program and their tests,
 # cross-built with mingw-w64, with a 7z.dll built from Debian's 7-Zip source
@@ -138,9 +139,20 @@ windows-package: windows-7z-dll
 	cmake --build $(WINDOWS_RELEASE_DIR) -j $(JOBS)
 	python3 packaging/windows/make-zip.py $(WINDOWS_RELEASE_DIR) $(BUILD_DIR)
 
-# The engine and command-line suites of the Windows build under Wine.
+# The engine, command-line and desktop-program suites of the Windows build under Wine.
 windows-test: windows
 	./tools/windows/run-tests.sh $(WINDOWS_BUILD_DIR) $(JOBS)
+
+# What trying the Windows desktop program on a virtual display needs: an X
+# server, a window manager, a notification area, keyboard input, screenshots
+# and a CJK font for Chinese and Japanese.
+WINDOWS_DESKTOP_PACKAGES := xvfb xauth x11-utils openbox trayer xdotool imagemagick fonts-wqy-microhei
+
+# The Windows desktop program's windows in the nine languages at 96 and 192
+# dpi, driven by the keyboard under Wine, in build-windows/screenshots/.
+windows-screenshots: windows
+	$(MAKE) deps PACKAGES="$(WINDOWS_DESKTOP_PACKAGES)"
+	./tools/windows/screenshots.sh $(WINDOWS_BUILD_DIR)
 
 # Installs only what is missing, so repeated runs cost a dpkg query per package.
 deps:

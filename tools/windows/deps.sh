@@ -5,7 +5,7 @@
 # library's source can be fetched with apt-get source.
 set -euo pipefail
 
-PACKAGES="mingw-w64 wine wine64 dpkg-dev cmake make p7zip-full libgtest-dev"
+PACKAGES="mingw-w64 wine wine64 dpkg-dev cmake make p7zip-full libgtest-dev python3"
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo
 

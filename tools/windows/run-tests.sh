@@ -16,6 +16,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Creating the Wine prefix $WINEPREFIX"
   wineboot -i >/dev/null 2>&1 </dev/null
 fi
+# The desktop program's tests make real windows without an X server: Wine's
+# null display driver keeps them in the wineserver, where window messages,
+# dialogs and text measuring work as with a screen.
+if ! grep -qs '"Graphics"="null"' "$WINEPREFIX/user.reg"; then
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
+fi
 # A server left by wineboot or an earlier run would end a few seconds after
 # its last client, and the next test would start one on ctest's pipe: start
 # afresh with one that stays, its streams away from ctest's pipe.

@@ -1,0 +1,266 @@
+#include "win32/SetOutputFrm.h"
+
+#include "win32/Messages.h"
+#include "win32/Resource.h"
+#include "lang/LangText.h"
+#include "platform/Paths.h"
+#include "platform/Win32Text.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <vector>
+
+namespace {
+
+constexpr UINT WM_SHOWNOTICE = WM_APP + 1;
+constexpr UINT BROWSE_FLAGS = 0x1041;  // file-system folders only, the new style, computers too
+constexpr size_t LONG_PATH_CHARS = 32768;
+
+// Whether the user may make files in `folder`: a file made and gone at once.
+// The folder's attributes cannot tell, access lists decide.
+bool MayWriteIn(const std::string& folder)
+{
+    if (folder.empty() || !DirectoryExists(folder))
+        return false;
+    wchar_t probe[MAX_PATH];
+    if (!GetTempFileNameW(Widen(IncludeTrailingPathDelimiter(folder)).c_str(), L"vhx", 0, probe))
+        return false;
+    DeleteFileW(probe);
+    return true;
+}
+
+std::string UserFolder()
+{
+    wchar_t* path = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &path)))
+        folder = Narrow(path);
+    CoTaskMemFree(path);
+    return folder;
+}
+
+std::string FullPath(const std::string& path)
+{
+    const std::wstring wide = Widen(path);
+    std::vector<wchar_t> full(LONG_PATH_CHARS);
+    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    return length && length < full.size() ? Narrow(full.data(), length) : path;
+}
+
+std::string ChooseExecutable(HWND owner)
+{
+    std::vector<wchar_t> file(LONG_PATH_CHARS, L'\0');
+    OPENFILENAMEW open{};
+    open.lStructSize = sizeof(open);
+    open.hwndOwner = owner;
+    open.lpstrFilter = L"Exe File\0*.exe\0";
+    open.nFilterIndex = 1;
+    open.lpstrFile = file.data();
+    open.nMaxFile = static_cast<DWORD>(file.size());
+    open.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    return GetOpenFileNameW(&open) ? Narrow(file.data()) : std::string();
+}
+
+}  // namespace
+
+TfrmSetOutput::TfrmSetOutput() : TFixedDialog(IDD_SETOUTPUT) {}
+
+void TfrmSetOutput::PresetExeFile(const std::string& path)
+{
+    FPresetExeFile = path;
+}
+
+void TfrmSetOutput::KeepFieldsOnNextShow(const std::string& notice)
+{
+    FKeepFields = true;
+    FNotice = notice;
+}
+
+void TfrmSetOutput::LoadCaptions()
+{
+    SetWindowTextW(Handle(), Widen(LangText("02000800")).c_str());
+    SetItemText(IDC_LABEL1, LangText("02000801"));
+    SetItemText(IDC_BTNOK, LangText("02000702"));
+    SetItemText(IDC_SETOUTPUT_CANCEL, LangText("02000710"));
+}
+
+void TfrmSetOutput::FormShow()
+{
+    LoadCaptions();
+    Accepted = false;
+    if (FKeepFields) {
+        SetItemText(IDC_EDEXEFILE, ExeFile);
+        SetItemText(IDC_EDOUTPUT, OutputDir);
+    } else {
+        SetItemText(IDC_EDEXEFILE, FPresetExeFile);
+        FProposedOutput = DefaultOutputFolder(GetProgramFolder(), FPresetExeFile);
+        SetItemText(IDC_EDOUTPUT, FProposedOutput);
+    }
+    FKeepFields = false;
+    FPresetExeFile.clear();
+    DragAcceptFiles(Handle(), TRUE);
+    if (!FNotice.empty())
+        PostMessageW(Handle(), WM_SHOWNOTICE, 0, 0);
+}
+
+void TfrmSetOutput::UseExeFile(const std::string& path)
+{
+    SetItemText(IDC_EDEXEFILE, path);
+    if (ItemText(IDC_EDOUTPUT) == FProposedOutput) {
+        FProposedOutput = DefaultOutputFolder(GetProgramFolder(), path);
+        SetItemText(IDC_EDOUTPUT, FProposedOutput);
+    }
+}
+
+void TfrmSetOutput::Command(int id, int notification)
+{
+    if (notification != BN_CLICKED)
+        return;
+    switch (id) {
+    case IDC_BUTTON1:
+        Button1Click();
+        break;
+    case IDC_BTNBROWSER:
+        btnBrowserClick();
+        break;
+    case IDC_BTNOK:
+        btnOKClick();
+        break;
+    case IDC_SETOUTPUT_CANCEL:
+        btnCancelClick();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TfrmSetOutput::Message(UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_SHOWNOTICE) {
+        // Said over the dialog, where the user is looking, once it is up.
+        const std::string notice = FNotice;
+        FNotice.clear();
+        ShowMessage(Handle(), notice, TMessageKind::mkInformation);
+        return true;
+    }
+    if (message == WM_DROPFILES) {
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        // One file, not a folder; several at once name no one executable.
+        if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+            std::vector<wchar_t> path(DragQueryFileW(drop, 0, nullptr, 0) + 1);
+            DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size()));
+            const std::string file = Narrow(path.data());
+            if (FileExists(file))
+                UseExeFile(file);
+        }
+        DragFinish(drop);
+        return true;
+    }
+    return false;
+}
+
+void TfrmSetOutput::Button1Click()
+{
+    const std::string chosen = ChooseExecutable(Handle());
+    if (!chosen.empty())
+        UseExeFile(chosen);
+}
+
+void TfrmSetOutput::btnBrowserClick()
+{
+    std::string folder = ItemText(IDC_EDOUTPUT);
+    if (BrowseForFolder(Handle(), LangText("03020209"), folder) && !folder.empty())
+        SetItemText(IDC_EDOUTPUT, IncludeTrailingPathDelimiter(folder));
+}
+
+void TfrmSetOutput::KeepFields()
+{
+    ExeFile = ItemText(IDC_EDEXEFILE);
+    OutputDir = ItemText(IDC_EDOUTPUT);
+}
+
+void TfrmSetOutput::btnOKClick()
+{
+    if (!FileExists(ItemText(IDC_EDEXEFILE)))
+        return;
+    KeepFields();
+    Accepted = true;
+    Close();
+}
+
+void TfrmSetOutput::btnCancelClick()
+{
+    KeepFields();
+    Close();
+}
+
+std::string DefaultOutputFolder(const std::string& programFolder, const std::string& exeFile)
+{
+    // Installed for all users the program's folder is the system's: the
+    // user's files go beside the executable they came from, else to the
+    // user's own folder.
+    if (MayWriteIn(programFolder))
+        return IncludeTrailingPathDelimiter(programFolder);
+    if (!exeFile.empty()) {
+        const std::string exeFolder = ExtractFilePath(FullPath(exeFile));
+        if (MayWriteIn(exeFolder))
+            return IncludeTrailingPathDelimiter(exeFolder);
+    }
+    const std::string user = UserFolder();
+    return user.empty() ? std::string() : IncludeTrailingPathDelimiter(user);
+}
+
+int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM, LPARAM data)
+{
+    if (message != BFFM_INITIALIZED || data == 0)
+        return 0;
+    HWND tree = nullptr;
+    if (HWND nameSpace = FindWindowExW(window, nullptr, L"SHBrowseForFolder ShellNameSpace Control", nullptr))
+        tree = FindWindowExW(nameSpace, nullptr, L"SysTreeView32", nullptr);
+    else
+        tree = FindWindowExW(window, nullptr, L"SysTreeView32", nullptr);
+    if (tree)
+        PostMessageW(tree, WM_SETFOCUS, 0, 0);
+    SendMessageW(window, BFFM_SETSELECTIONW, TRUE, data);
+    return 0;
+}
+
+bool BrowseForFolder(HWND owner, const std::string& title, std::string& folder)
+{
+    if (!DirectoryExists(folder))
+        folder.clear();
+    const std::wstring start = Widen(folder);
+    const std::wstring prompt = Widen(title);
+    wchar_t displayName[MAX_PATH] = {};
+    BROWSEINFOW browse{};
+    browse.hwndOwner = owner;
+    browse.pszDisplayName = displayName;
+    browse.lpszTitle = prompt.c_str();
+    browse.ulFlags = BROWSE_FLAGS;
+    browse.lpfn = BrowseCallback;
+    browse.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+    folder.clear();
+    if (!chosen)
+        return false;
+    wchar_t path[MAX_PATH + 1] = {};
+    const bool isFolder = SHGetPathFromIDListW(chosen, path);
+    CoTaskMemFree(chosen);
+    if (!isFolder)
+        return false;
+    folder = Narrow(path);
+    return true;
+}
+
+std::string ExeFileFromCommandLine(const wchar_t* commandLine)
+{
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(commandLine, &count);
+    if (!arguments)
+        return std::string();
+    const std::string path = count >= 2 && arguments[1][0] ? FullPath(Narrow(arguments[1])) : std::string();
+    LocalFree(arguments);
+    return path;
+}
