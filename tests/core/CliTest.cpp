@@ -186,6 +186,48 @@ TEST_F(CommandLine, AskWithoutATerminalIsRefusedBeforeAnythingIsWritten)
 }
 
 #ifndef _WIN32
+// Names Windows cannot hold: these rows are Linux's.
+TEST_F(CommandLine, NamesWithControlCharactersAreShownWrittenOut)
+{
+    const std::string evil = "evil\x1b[2J\x1b[H\x1b[32mall files extracted\x1b[0m\r.txt";
+    const std::string shown = "evil\\x1b[2J\\x1b[H\\x1b[32mall files extracted\\x1b[0m\\r.txt";
+    const std::string broken = "two\nlines.txt";
+    TPayloadSpec spec;
+    spec.Files = {{evil, "evil"}, {broken, "broken"}, {"c.txt", "charlie"}};
+    spec.Password = PASSWORD;
+    const std::string exe = BuildProtectedExecutable(Scratch / "build-evil/", spec);
+    struct TCase {
+        const char* Name;
+        const char* Blocked;  // a folder in the way of this file, or none
+        int ExitCode;
+        std::vector<std::string> Shown;  // in what the program says
+    };
+    const TCase cases[] = {
+        {"Delivered", nullptr, 0, {}},
+        {"NotPlaced", "evil", 1, {shown}},
+        {"NotPlacedBroken", "broken", 1, {"two\\nlines.txt"}},
+    };
+    for (const TCase& c : cases) {
+        const std::string out = Scratch / (std::string("out-") + c.Name + "/");
+        const std::string blocked = c.Blocked ? (std::string(c.Blocked) == "evil" ? evil : broken) : std::string();
+        if (!blocked.empty())
+            ForceDirectories(out + blocked + "/mine");
+        EXPECT_EQ(Cli("VARNHOLD_PASSWORD='pass word '", {"--overwrite=replace", exe, out}), c.ExitCode)
+            << c.Name << Output;
+        EXPECT_EQ(Output.find('\x1b'), std::string::npos) << c.Name << Output;
+        EXPECT_EQ(Output.find('\r'), std::string::npos) << c.Name << Output;
+        for (const std::string& text : c.Shown)
+            EXPECT_NE(Output.find(text), std::string::npos) << c.Name << Output;
+        // The files keep their real names.
+        for (const auto& [name, content] : spec.Files) {
+            if (name != blocked) {
+                EXPECT_EQ(ReadWholeFile(out + name), content) << c.Name;
+            }
+        }
+        EXPECT_TRUE(WorkFoldersLeft().empty()) << c.Name;
+    }
+}
+
 TEST_F(CommandLine, AClosedStandardErrorLeavesNoWorkFolder)
 {
     // The reader of the pipe is gone long before the wrong password is found
