@@ -54,8 +54,6 @@ std::string UserCacheFolder()
     return std::string();
 }
 
-namespace {
-
 // Where a work folder may go when the system temporary folder is short of
 // room, in the order they are tried. For a drive the free space is asked of
 // "D:" and the folder goes into its root "D:\"; A and B are floppy drives.
@@ -70,8 +68,6 @@ std::vector<std::pair<std::string, std::string>> WorkFolderCandidates()
     return {{"/var/tmp/", "/var/tmp/"}, {UserCacheFolder(), UserCacheFolder()}};
 #endif
 }
-
-}  // namespace
 
 std::string CreateWorkFolder(int64_t requiredBytes)
 {

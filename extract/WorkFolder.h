@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The name of the archive's password-test item; never one of the user's files.
 extern const char* const MARKER_NAME;
@@ -30,6 +32,11 @@ void DeleteFolderTree(const std::string& folder);
 // Removes the marker file from the top level of `folder` (name compared
 // without regard to case; the exact name first). Reports nothing.
 void DeleteMarkerFile(const std::string& folder);
+
+// The bases CreateWorkFolder tries after the system temporary folder, in
+// order: the path whose free space is asked, and the folder a work folder
+// goes into (on Windows "D:" and "D:\\").
+std::vector<std::pair<std::string, std::string>> WorkFolderCandidates();
 
 // For tests: replaces the free-space reading and the candidate folders that
 // CreateWorkFolder consults. Empty functions restore the real ones.

@@ -3,6 +3,7 @@
 #include "extract/Payload.h"
 #include "extract/WorkFolder.h"
 #include "platform/DebugOutput.h"
+#include "platform/DiskSpace.h"
 #include "platform/Error.h"
 #include "platform/FileStream.h"
 #include "platform/Paths.h"
@@ -195,12 +196,15 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::Run()
 
     // 2. Payload copy, into a folder with room for it and the library.
     std::string extraWorkFolder;
-    const std::string payloadFolder = ChoosePayloadFolder(extraWorkFolder);
+    const std::string payloadFolder = ChoosePayloadFolder(out, extraWorkFolder);
     // Declared before the reader, so it goes after the library is unloaded.
     std::optional<TWorkFolderGuard> extraFolderGuard;
     if (!extraWorkFolder.empty())
         extraFolderGuard.emplace(extraWorkFolder);
-    FLibraryFile = payloadFolder == g_sWorkDir ? FSettings.DllFile : payloadFolder + "7z.dll";
+    // The library stays in the main work folder when it fits there: the copy
+    // may have gone to a folder (the output's file system) that runs nothing.
+    const int64_t libraryBytes = static_cast<int64_t>(FindResource("7z_dll", "FILE").Size);
+    FLibraryFile = HasRoomFor(g_sWorkDir, libraryBytes) ? FSettings.DllFile : payloadFolder + "7z.dll";
     try {
         CopyPayload(FSettings.ExeFile, payloadFolder, FSettings.PayloadFile, [this] { ShowTotalSize(); });
     } catch (const EVarnholdError& error) {
@@ -231,21 +235,39 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::Run()
     return RunWithReader(*reader.Get(), out);
 }
 
-std::string TThreaEncryptFile::ChoosePayloadFolder(std::string& workFolderToRemove)
+std::string TThreaEncryptFile::ChoosePayloadFolder(const std::string& out, std::string& workFolderToRemove)
 {
     const int64_t payload = std::max<int64_t>(FileSizeOf(FSettings.ExeFile) - PAYLOAD_OFFSET, 0);
     const int64_t needed = payload + static_cast<int64_t>(FindResource("7z_dll", "FILE").Size);
-    if (HasRoomFor(g_sWorkDir, needed))
-        return g_sWorkDir;
-    // The main work folder was made before the executable was known; this
-    // one is chosen for what it will hold.
-    const std::string folder = CreateWorkFolder(needed);
-    if (!HasRoomFor(folder, needed)) {
-        DeleteFolderTree(folder);
-        RaiseNoRoom(needed);
+    // The main work folder was made before the executable was known; the
+    // copy goes where there is room for what it will hold. It is as large as
+    // the executable and lives for the whole run, so a folder held in memory
+    // (a tmpfs /tmp) would take that much RAM: any disk with room comes
+    // first, memory only when no disk has room.
+    struct TCandidate {
+        std::string Asked, Base, Prefix;
+    };
+    std::vector<TCandidate> candidates = {{g_sWorkDir, g_sWorkDir, ""},
+                                          {GetSystemTempFolder(), GetSystemTempFolder(), "tq_"}};
+    for (const auto& [asked, base] : WorkFolderCandidates())
+        candidates.push_back({asked, base, "tq_"});
+    candidates.push_back({out, out, ".tq_"});  // hidden, as a staging folder there is
+    for (const bool inMemory : {false, true}) {
+        for (const TCandidate& candidate : candidates) {
+            if (candidate.Asked.empty() || IsMemoryBacked(candidate.Asked) != inMemory ||
+                !HasRoomFor(candidate.Asked, needed))
+                continue;
+            if (candidate.Base == g_sWorkDir)
+                return g_sWorkDir;
+            try {
+                workFolderToRemove = CreateUniqueFolder(candidate.Base, candidate.Prefix);
+                return workFolderToRemove;
+            } catch (const EVarnholdError&) {
+                // Not writable after all: the next one.
+            }
+        }
     }
-    workFolderToRemove = folder;
-    return folder;
+    RaiseNoRoom(needed);
 }
 
 TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, const std::string& out)

@@ -65,7 +65,7 @@ private:
     TOutcome RunWithReader(I7zArchiveReader& reader, const std::string& out);
     TOutcome Ended(const TFailure& failure);
     TOutcome Stopped();
-    std::string ChoosePayloadFolder(std::string& workFolderToRemove);
+    std::string ChoosePayloadFolder(const std::string& out, std::string& workFolderToRemove);
     TSurvey Survey(I7zArchiveReader& reader, const std::string& out);
     TMarkerVerdict TestPassword(I7zArchiveReader& reader, const TSurvey& survey);
     void ExtractInto(I7zArchiveReader& reader, const std::vector<uint32_t>& items, const std::string& folder);
