@@ -3,14 +3,18 @@
 #include "platform/DiskSpace.h"
 #include "platform/FolderTree.h"
 #include "platform/Paths.h"
+#include "platform/RunLock.h"
 #include "platform/TempFolder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
 
 const char* const MARKER_NAME = "1e1c8ebb-9299-4834-ab8f-9e5a0c04ba8b.quorvale";
+const char* const WORK_FOLDER_PREFIX = "tq_";
+const char* const HIDDEN_WORK_FOLDER_PREFIX = ".tq_";
 
 namespace {
 
@@ -81,12 +85,79 @@ std::string CreateWorkFolder(int64_t requiredBytes)
             }
         }
     }
-    return CreateUniqueFolder(base, "tq_");
+    return CreateLockedUniqueFolder(base, WORK_FOLDER_PREFIX);
 }
 
 void DeleteFolderTree(const std::string& folder)
 {
+    // Let go first: Windows removes no folder that a handle holds.
+    ReleaseFolderLock(folder);
     RemoveFolderTree(folder);
+}
+
+namespace {
+
+bool IsUpperHex(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+bool IsWorkFolderName(const std::string& name)
+{
+    // "tq_" or ".tq_", one to four hex digits, ".tmp": CreateUniqueFolder's names.
+    const size_t start = name.rfind(HIDDEN_WORK_FOLDER_PREFIX, 0) == 0 ? 4 : name.rfind(WORK_FOLDER_PREFIX, 0) == 0 ? 3 : 0;
+    if (start == 0 || !EndsWith(name, ".tmp"))
+        return false;
+    const size_t digits = name.size() - start - 4;
+    return digits >= 1 && digits <= 4 && IsUpperHex(name.substr(start, digits));
+}
+
+bool IsPartFileName(const std::string& name)
+{
+    // "." + the target's name + ".vx" + eight hex digits + ".part".
+    constexpr size_t TAIL = 3 + 8 + 5;
+    if (name.size() < 1 + 1 + TAIL || name[0] != '.' || !EndsWith(name, ".part"))
+        return false;
+    const size_t tail = name.size() - TAIL;
+    return name.compare(tail, 3, ".vx") == 0 && IsUpperHex(name.substr(tail + 3, 8));
+}
+
+void RemoveStaleWork(const std::string& folder)
+{
+    const std::string base = IncludeTrailingPathDelimiter(folder);
+    for (const std::string& name : ListFolder(base)) {
+        const bool workFolder = IsWorkFolderName(name);
+        if (!workFolder && !IsPartFileName(name))
+            continue;
+        // Held, the lock keeps a run that has just made a folder of that name
+        // from locking it while it goes (Windows lists no folder that a
+        // handle for its deletion holds: there it goes first).
+        TRunLock lock = TRunLock::OnLeftover(base + name, workFolder);
+        if (!lock.Held())
+            continue;
+        lock.ReleaseForRenameOrDelete();
+        if (workFolder)
+            RemoveFolderTree(base + name);
+        else
+            DeleteFile(base + name);
+    }
+}
+
+void RemoveStaleWorkFolders()
+{
+    RemoveStaleWork(GetSystemTempFolder());
+    for (const auto& [asked, folder] : WorkFolderCandidates()) {
+        // A drive that is not there, or has no medium, is not listed.
+        if (!asked.empty() && GetDiskFreeMB(asked) > 0)
+            RemoveStaleWork(folder);
+    }
 }
 
 void DeleteMarkerFile(const std::string& folder)

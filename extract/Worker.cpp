@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -44,6 +45,23 @@ public:
 bool HasRoomFor(const std::string& folder, int64_t bytes)
 {
     return static_cast<int64_t>(GetDiskFreeMB(folder)) >= (bytes + MIB - 1) / MIB;
+}
+
+// The output folder and each folder of the archive's items that is already
+// there, reached through real folders only, never through a link: where a
+// killed run may have left part files and work folders.
+void RemoveStaleWorkWhereItemsGo(const std::string& out, const std::set<std::string>& folders)
+{
+    RemoveStaleWork(out);
+    for (const std::string& folder : folders) {
+        bool real = !folder.empty();
+        for (size_t at = 0; real && at < folder.size(); ++at) {
+            if (IsPathDelimiter(folder[at]))
+                real = IsRealDirectory(out + folder.substr(0, at));
+        }
+        if (real)
+            RemoveStaleWork(out + folder);
+    }
 }
 
 // The six bytes every 7z archive begins with.
@@ -91,6 +109,7 @@ bool StartsLikeAnArchive(const std::string& payloadFile)
 
 struct TThreaEncryptFile::TSurvey {
     std::vector<uint32_t> Files;  // file items but the marker, in archive order
+    std::set<std::string> Folders;  // the folders of Files, relative to the output folder
     std::vector<bool> Present;    // per entry of Files: something is at its name in the output
     std::vector<uint32_t> Markers;
     int64_t Total = 0;
@@ -248,10 +267,10 @@ std::string TThreaEncryptFile::ChoosePayloadFolder(const std::string& out, std::
         std::string Asked, Base, Prefix;
     };
     std::vector<TCandidate> candidates = {{g_sWorkDir, g_sWorkDir, ""},
-                                          {GetSystemTempFolder(), GetSystemTempFolder(), "tq_"}};
+                                          {GetSystemTempFolder(), GetSystemTempFolder(), WORK_FOLDER_PREFIX}};
     for (const auto& [asked, base] : WorkFolderCandidates())
-        candidates.push_back({asked, base, "tq_"});
-    candidates.push_back({out, out, ".tq_"});  // hidden, as a staging folder there is
+        candidates.push_back({asked, base, WORK_FOLDER_PREFIX});
+    candidates.push_back({out, out, HIDDEN_WORK_FOLDER_PREFIX});  // hidden, as a staging folder there is
     for (const bool inMemory : {false, true}) {
         for (const TCandidate& candidate : candidates) {
             if (candidate.Asked.empty() || IsMemoryBacked(candidate.Asked) != inMemory ||
@@ -260,7 +279,7 @@ std::string TThreaEncryptFile::ChoosePayloadFolder(const std::string& out, std::
             if (candidate.Base == g_sWorkDir)
                 return g_sWorkDir;
             try {
-                workFolderToRemove = CreateUniqueFolder(candidate.Base, candidate.Prefix);
+                workFolderToRemove = CreateLockedUniqueFolder(candidate.Base, candidate.Prefix);
                 return workFolderToRemove;
             } catch (const EVarnholdError&) {
                 // Not writable after all: the next one.
@@ -298,6 +317,7 @@ TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, c
         // Anything at the name counts: a file, a folder, a link, dangling or not.
         const bool present = AnyEntryExists(out + path);
         survey.Files.push_back(i);
+        survey.Folders.insert(ExtractFilePath(path));
         survey.Present.push_back(present);
         survey.Conflict = survey.Conflict || present;
     }
@@ -327,10 +347,11 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::RunWithReader(I7zArchiveReader& r
     reader.SetPasswordProvider(this, OnArchivePassword);
     reader.SetPassword(FSettings.PasswordText);
 
-    // 5. Survey.
+    // 5. Survey, and what killed runs left where this one will write.
     const TSurvey survey = Survey(reader, out);
     if (IsSet(g_bCancel))
         return Stopped();
+    RemoveStaleWorkWhereItemsGo(out, survey.Folders);
     const int32_t answerForAll = FUi.AnswerForAllConflicts();
     if (survey.Conflict && answerForAll == NO_ANSWER_FOR_ALL) {
         std::string refusal;
@@ -458,6 +479,8 @@ void TThreaEncryptFile::ExtractInto(I7zArchiveReader& reader, const std::vector<
 void TThreaEncryptFile::PlaceCollisions(I7zArchiveReader& reader)
 {
     for (const TFolderCollision& collision : reader.Collisions()) {
+        if (collision.Lock)
+            collision.Lock->ReleaseForRenameOrDelete();
         if (!IsSet(g_bCancel)) {
             OutputDebugString(collision.Target);
             if (!PlaceConflict(collision.TempFile, collision.Target))
@@ -474,7 +497,7 @@ std::string TThreaEncryptFile::ChooseStagingFolder(const std::string& out, int64
     // no second copy of the data, on disk or in time.
     if (!SameFileSystem(out, GetSystemTempFolder()) && HasRoomFor(out, total)) {
         try {
-            return CreateUniqueFolder(out, ".tq_");
+            return CreateLockedUniqueFolder(out, HIDDEN_WORK_FOLDER_PREFIX);
         } catch (const EVarnholdError&) {
             // Not writable there after all: a work folder elsewhere.
         }

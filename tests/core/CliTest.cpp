@@ -1,4 +1,5 @@
 #include "core/CliFixture.h"
+#include "extract/WorkFolder.h"
 
 #include <thread>
 #ifndef _WIN32
@@ -247,33 +248,48 @@ enum TSignalMoment { smDuringTheCopy, smDuringTheExtraction };
 
 class CommandLineTerminated : public CommandLine, public ::testing::WithParamInterface<TSignalMoment> {};
 
-TEST_P(CommandLineTerminated, LeavesNoWorkFolderAndNoHalfWrittenFile)
+// Three files of 32 MiB each, stored: a run long enough to be stopped in.
+constexpr size_t BIG_FILE_SIZE = 32 * 1024 * 1024;
+
+std::string BuildBigExecutable(const std::string& folder, uint32_t seed)
 {
-    constexpr size_t FILE_SIZE = 32 * 1024 * 1024;
     TPayloadSpec spec;
-    for (int i = 0; i < 3; ++i) {
-        const auto bytes = RandomBytes(FILE_SIZE, 70 + i);
+    for (uint32_t i = 0; i < 3; ++i) {
+        const auto bytes = RandomBytes(BIG_FILE_SIZE, seed + i);
         spec.Files["big" + std::to_string(i) + ".bin"] = std::string(bytes.begin(), bytes.end());
     }
     spec.Switches = {"-m0=Copy"};
-    const std::string big = BuildProtectedExecutable(Scratch / "big/", spec);
+    return BuildProtectedExecutable(folder, spec);
+}
 
+// Starts the program on `exe` into `out` and returns once `underWay` holds
+// (or after 20 s); the child's process id.
+template <class TCondition>
+pid_t StartAndWaitUntil(const std::string& exe, const std::string& out, const std::string& temp, TCondition underWay)
+{
     // Everything the child needs is made before the fork: after it, only
     // async-signal-safe calls.
-    const std::string tmpdir = "TMPDIR=" + Temp;
+    const std::string tmpdir = "TMPDIR=" + temp;
     const char* const environment[] = {tmpdir.c_str(), "VARNHOLD_PASSWORD=Secret pw", "LC_ALL=C", nullptr};
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        execle(VARNHOLD_CLI, VARNHOLD_CLI, "--quiet", big.c_str(), Out.c_str(), static_cast<char*>(nullptr),
+        execle(VARNHOLD_CLI, VARNHOLD_CLI, "--quiet", exe.c_str(), out.c_str(), static_cast<char*>(nullptr),
                environment);
         _exit(127);
     }
-    const auto underWay = [&] {
-        return GetParam() == smDuringTheCopy ? !WorkFoldersLeft().empty() : !ListFiles(Out).empty();
-    };
-    for (int i = 0; i < 20000 && !underWay(); ++i)
+    for (int i = 0; child > 0 && i < 20000 && !underWay(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return child;
+}
+
+TEST_P(CommandLineTerminated, LeavesNoWorkFolderAndNoHalfWrittenFile)
+{
+    constexpr size_t FILE_SIZE = BIG_FILE_SIZE;
+    const std::string big = BuildBigExecutable(Scratch / "big/", 70);
+    const pid_t child = StartAndWaitUntil(big, Out, Temp, [&] {
+        return GetParam() == smDuringTheCopy ? !WorkFoldersLeft().empty() : !ListFiles(Out).empty();
+    });
+    ASSERT_GT(child, 0);
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
@@ -285,6 +301,54 @@ TEST_P(CommandLineTerminated, LeavesNoWorkFolderAndNoHalfWrittenFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, CommandLineTerminated, ::testing::Values(smDuringTheCopy, smDuringTheExtraction),
+                         [](const auto& info) {
+                             return std::string(info.param == smDuringTheCopy ? "DuringTheCopy" : "DuringTheExtraction");
+                         });
+
+// A run killed outright cleans nothing up: its payload copy, its work folder
+// and its part files stay. The next run removes them, as their locks died
+// with the process, and leaves alone everything else.
+class CommandLineKilled : public CommandLine, public ::testing::WithParamInterface<TSignalMoment> {};
+
+TEST_P(CommandLineKilled, TheNextRunRemovesWhatWasLeft)
+{
+    const std::string big = BuildBigExecutable(Scratch / "big/", 80);
+    WriteTextFile(Out + "mine.txt", "the user's");
+    const auto partFiles = [&] {
+        std::vector<std::string> found;
+        for (const std::string& path : ListFiles(Out)) {
+            if (IsPartFileName(ExtractFileName(path)))
+                found.push_back(path);
+        }
+        return found;
+    };
+    const pid_t child = StartAndWaitUntil(big, Out, Temp, [&] {
+        return GetParam() == smDuringTheCopy ? !WorkFoldersLeft().empty() : !partFiles().empty();
+    });
+    ASSERT_GT(child, 0);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(WorkFoldersLeft().empty()) << "a killed run leaves its work folder";
+    if (GetParam() == smDuringTheExtraction) {
+        ASSERT_FALSE(partFiles().empty()) << "a killed run leaves its part file";
+    }
+
+    // The next run, of another executable into the same folder.
+    EXPECT_EQ(Cli("VARNHOLD_PASSWORD='pass word '", {"--overwrite=skip", Exe, Out}), 0) << Output;
+    EXPECT_TRUE(WorkFoldersLeft().empty());
+    EXPECT_TRUE(partFiles().empty());
+    EXPECT_EQ(ReadWholeFile(Out + "mine.txt"), "the user's");
+    EXPECT_EQ(ReadWholeFile(Out + "a.txt"), "alpha");
+    for (const std::string& path : ListFiles(Out)) {
+        if (path.rfind("big", 0) == 0) {
+            EXPECT_EQ(ReadWholeFile(Out + path).size(), BIG_FILE_SIZE) << path << " is half written";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CommandLineKilled, ::testing::Values(smDuringTheCopy, smDuringTheExtraction),
                          [](const auto& info) {
                              return std::string(info.param == smDuringTheCopy ? "DuringTheCopy" : "DuringTheExtraction");
                          });

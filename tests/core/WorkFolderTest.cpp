@@ -1,13 +1,18 @@
 #include "extract/WorkFolder.h"
 #include "platform/Error.h"
+#include "platform/FileStream.h"
+#include "platform/FolderTree.h"
 #include "platform/Paths.h"
+#include "platform/RunLock.h"
 #include "platform/Resources.h"
 #include "platform/TempFolder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <regex>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -215,6 +220,90 @@ TEST_F(WorkFolders, SaveResourceToFileWritesTheEmbeddedLibraryExactly)
     EXPECT_EQ(ReadWholeFile(scratch / "again.dll").size(), ReadWholeFile(VARNHOLD_7Z_LIBRARY).size());
     EXPECT_THROW(SaveResourceToFile("no_such", "FILE", scratch / "x"), EVarnholdError);
     EXPECT_THROW(SaveResourceToFile("7z_dll", "FILE", scratch / "missing/x.dll"), EVarnholdError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StaleWork, NamesOfThisProgramOnly)
+{
+    const std::pair<const char*, bool> workFolders[] = {
+        {"tq_1A2F.tmp", true}, {"tq_0.tmp", true}, {".tq_FFFF.tmp", true}, {"tq_12345.tmp", false},
+        {"tq_1a2f.tmp", false}, {"tq_.tmp", false}, {"tq_1A2G.tmp", false}, {"tq_1A2F.tmp.old", false},
+        {"xtq_1A2F.tmp", false}, {"..tq_1A2F.tmp", false}, {"tq_1A2F", false}};
+    for (const auto& [name, expected] : workFolders)
+        EXPECT_EQ(IsWorkFolderName(name), expected) << name;
+    const std::pair<const char*, bool> partFiles[] = {
+        {".report.txt.vx0123ABCD.part", true}, {"..vx0123ABCD.part", false}, {"..profile.vx0123ABCD.part", true}, {".a.vxFFFFFFFF.part", true},
+        {".vx0123ABCD.part", false}, {"report.txt.vx0123ABCD.part", false}, {".a.vx0123abcd.part", false},
+        {".a.vx0123ABC.part", false}, {".a.vx0123ABCDE.part", false}, {".a.vx0123ABCD.part2", false},
+        {".a.xx0123ABCD.part", false}, {".a.part", false}};
+    for (const auto& [name, expected] : partFiles)
+        EXPECT_EQ(IsPartFileName(name), expected) << name;
+}
+
+// What a dead run left goes; what a live run holds, what is not this
+// program's, what is not the user's and what is a link all stay.
+TEST(StaleWork, RemovesOnlyWhatNoLiveRunHolds)
+{
+    TScratchFolder scratch;
+    const std::string folder = scratch / "place/";
+    ForceDirectories(folder);
+    // Left by a dead run: never locked, or locked by a process that ended.
+    ForceDirectories(folder + "tq_1A2F.tmp/sub");
+    WriteTextFile(folder + "tq_1A2F.tmp/tmp.dat", "payload");
+    WriteTextFile(folder + "tq_1A2F.tmp/sub/.hidden", "x");
+    ForceDirectories(folder + ".tq_BEEF.tmp");
+    WriteTextFile(folder + ".report.txt.vx0123ABCD.part", "half");
+    // A live run's: a work folder this process made, and a part file it holds.
+    const std::string live = CreateWorkFolder(0);
+    const std::string liveInPlace = CreateLockedUniqueFolder(folder, HIDDEN_WORK_FOLDER_PREFIX);
+    WriteTextFile(liveInPlace + "staged.txt", "staged");
+    std::optional<TFileStream> livePart;
+    livePart.emplace(folder + ".data.bin.vx89ABCDEF.part", TFileMode::fmCreateNew);
+    livePart->WriteBuffer("live", 4);
+    TRunLock partLock = TRunLock::OnOpenFile(livePart->Handle());
+    ASSERT_TRUE(partLock.Held());
+    livePart.reset();  // the writer closes; the lock stays
+    // Not this program's, or not what its names are for.
+    WriteTextFile(folder + "tq_2B3C.tmp", "a file, not a folder");
+    ForceDirectories(folder + ".notes.txt.vx0123ABCD.part");  // a folder, not a file
+    ForceDirectories(folder + "tq_xyz.tmp");
+    WriteTextFile(folder + "report.txt", "the user's");
+    std::vector<std::string> kept = {"tq_2B3C.tmp", ".notes.txt.vx0123ABCD.part", "tq_xyz.tmp", "report.txt",
+                                     ExtractFileName(ExcludeTrailingPathDelimiter(liveInPlace)),
+                                     ".data.bin.vx89ABCDEF.part"};
+#ifndef _WIN32
+    ForceDirectories(scratch / "elsewhere");
+    WriteTextFile(scratch / "elsewhere/keep.txt", "outside");
+    ASSERT_EQ(symlink((scratch / "elsewhere").c_str(), (folder + "tq_AAAA.tmp").c_str()), 0);
+    ASSERT_EQ(symlink((scratch / "elsewhere/keep.txt").c_str(), (folder + ".keep.txt.vx0123ABCD.part").c_str()), 0);
+    ForceDirectories(folder + "tq_BBBB.tmp");
+    ASSERT_EQ(chown((folder + "tq_BBBB.tmp").c_str(), 65534, 65534), 0);  // another user's
+    ASSERT_EQ(mkfifo((folder + ".pipe.vx0123ABCD.part").c_str(), 0600), 0);
+    kept.insert(kept.end(), {"tq_AAAA.tmp", ".keep.txt.vx0123ABCD.part", "tq_BBBB.tmp", ".pipe.vx0123ABCD.part"});
+#endif
+
+    RemoveStaleWork(folder);
+    RemoveStaleWork(ExtractFilePath(ExcludeTrailingPathDelimiter(live)));
+
+    std::vector<std::string> left = ListFolder(folder);
+    std::sort(left.begin(), left.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
+    EXPECT_EQ(ReadWholeFile(liveInPlace + "staged.txt"), "staged");
+    EXPECT_TRUE(DirectoryExists(live)) << "the live run's own work folder";
+#ifndef _WIN32
+    EXPECT_EQ(ReadWholeFile(scratch / "elsewhere/keep.txt"), "outside");
+#endif
+    // Once its run lets go, the same work is stale.
+    partLock.Release();
+    ReleaseFolderLock(liveInPlace);
+    RemoveStaleWork(folder);
+    EXPECT_FALSE(AnyEntryExists(folder + ".data.bin.vx89ABCDEF.part"));
+    EXPECT_FALSE(AnyEntryExists(liveInPlace));
+    DeleteFolderTree(live);
 }
 
 }  // namespace
