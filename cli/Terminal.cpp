@@ -39,6 +39,11 @@ void PrepareTerminalOutput()
 {
 }
 
+std::string SystemCodePageToUtf8(const std::string& bytes, TTextSource)
+{
+    return bytes;
+}
+
 bool HaveTerminal()
 {
     const int tty = OpenTerminal();

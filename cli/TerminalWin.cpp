@@ -101,6 +101,22 @@ void PrepareTerminalOutput()
         SetConsoleMode(errors, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
+std::string SystemCodePageToUtf8(const std::string& bytes, TTextSource source)
+{
+    if (bytes.empty())
+        return bytes;
+    // What cmd writes into a pipe is in the console's code page; a file
+    // saved as "ANSI" is in the ANSI code page, as is everything without a console.
+    const UINT consolePage = source == TTextSource::tsStandardInput ? GetConsoleCP() : 0;
+    const UINT codePage = consolePage != 0 ? consolePage : GetACP();
+    const int length = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (length <= 0)
+        return bytes;
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), length);
+    return Narrow(wide.data(), wide.size());
+}
+
 bool HaveTerminal()
 {
     return TConsole().Usable();

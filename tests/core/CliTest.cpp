@@ -1,7 +1,13 @@
 #include "core/CliFixture.h"
 #include "extract/WorkFolder.h"
 
+#include "platform/Utf16.h"
+
 #include <thread>
+#ifdef _WIN32
+#include "platform/Win32Text.h"
+#include <windows.h>
+#endif
 #ifndef _WIN32
 #include <csignal>
 #include <sys/wait.h>
@@ -159,6 +165,60 @@ TEST_F(CommandLine, PasswordsOutsideAsciiArriveWhole)
     for (const char* folder : {"env", "file"})
         EXPECT_EQ(ReadWholeFile(Scratch / (std::string(folder) + "/c.txt")), "charlie") << folder;
 }
+
+// Password files as editors and shells on either system write them: UTF-16
+// in either byte order by its mark (Notepad's "Unicode"), UTF-8 with a mark,
+// and on Windows the ANSI code page (Notepad's "ANSI") and what a pipe from
+// a program without a console carries.
+TEST_F(CommandLine, PasswordFilesInEachEncoding)
+{
+    const std::string password = "P\u00e4ssw\u00f6rt \u00df";
+    TPayloadSpec spec;
+    spec.Files = {{"c.txt", "charlie"}};
+    spec.Password = password;
+    const std::string exe = BuildProtectedExecutable(Scratch / "build-encodings/", spec);
+    const auto utf16 = [](const std::string& text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : Utf8ToUtf16(text)) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    struct TEncodingCase {
+        std::string Name;
+        std::string Bytes;
+        bool OnStandardInput;
+    };
+    std::vector<TEncodingCase> cases = {
+        {"Utf16LittleEndian", utf16(password + "\r\nsecond line\r\n", false), false},
+        {"Utf16BigEndian", utf16(password + "\nsecond line\n", true), false},
+        {"Utf16WithoutLineEnd", utf16(password, false), false},
+        {"Utf16OnStandardInput", utf16(password + "\r\n", false), true},
+        {"Utf8WithMark", "\xEF\xBB\xBF" + password + "\r\n", false},
+    };
+#ifdef _WIN32
+    // The same password in the ANSI code page, as Notepad saves it.
+    const std::wstring wide = Widen(password);
+    char ansi[64] = {};
+    BOOL lost = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi, sizeof ansi,
+                                           nullptr, &lost);
+    ASSERT_TRUE(length > 0 && !lost) << "the ANSI code page " << GetACP() << " cannot hold the password";
+    cases.push_back({"AnsiFile", std::string(ansi, static_cast<size_t>(length)) + "\r\n", false});
+    cases.push_back({"AnsiOnStandardInput", std::string(ansi, static_cast<size_t>(length)) + "\r\n", true});
+#endif
+    for (const TEncodingCase& c : cases) {
+        const std::string file = Scratch / (c.Name + ".txt");
+        const std::string out = Scratch / ("out-" + c.Name + "/");
+        WriteTextFile(file, c.Bytes);
+        const int code = c.OnStandardInput ? Cli("", {"--password-file", "-", exe, out}, c.Bytes)
+                                           : Cli("", {"--password-file", file, exe, out});
+        EXPECT_EQ(code, 0) << c.Name << Output;
+        EXPECT_EQ(ReadWholeFile(out + "c.txt"), "charlie") << c.Name;
+    }
+}
+
 
 TEST_F(CommandLine, OverwriteModes)
 {
