@@ -39,6 +39,10 @@ void PrepareTerminalOutput()
 {
 }
 
+void RestoreTerminalOutput()
+{
+}
+
 std::string SystemCodePageToUtf8(const std::string& bytes, TTextSource)
 {
     return bytes;

@@ -8,8 +8,12 @@
 
 // Readies the terminal for the program's UTF-8 output and its clearing of
 // the progress line (the Windows console is told to take both); nothing to
-// do elsewhere.
+// do elsewhere. The console gets its code page and mode back from
+// RestoreTerminalOutput, which a return from main, exit() and an uncaught
+// exception all run.
 void PrepareTerminalOutput();
+// Puts back what PrepareTerminalOutput changed; once, whoever calls it.
+void RestoreTerminalOutput();
 // True when the program has a controlling terminal to ask on.
 bool HaveTerminal();
 // Asks on the terminal and reads one line; without echo when `secret`.

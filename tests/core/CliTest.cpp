@@ -3,6 +3,7 @@
 
 #include "platform/Utf16.h"
 
+#include <sstream>
 #include <thread>
 #ifdef _WIN32
 #include "platform/Win32Text.h"
@@ -219,6 +220,47 @@ TEST_F(CommandLine, PasswordFilesInEachEncoding)
     }
 }
 
+#ifdef _WIN32
+// The console is the user's and outlives the program: whatever way the
+// program ends, the console has the code page and the mode it had before.
+// Wine gives a console only to a program started on a terminal, so the
+// probe that shares it with the program runs on a pseudo-terminal.
+TEST_F(CommandLine, TheConsoleIsLeftAsItWasFound)
+{
+    WriteTextFile(Scratch / "pw.txt", std::string(PASSWORD) + "\n");
+    WriteTextFile(Scratch / "wrong.txt", "wrong\n");
+    WriteBytes(Scratch / "plain.exe", RandomBytes(PAYLOAD_SIZE_FOR_PLAIN, 6));
+    struct TEndCase {
+        const char* Name;
+        std::vector<std::string> Args;
+        int ExitCode;
+    };
+    const TEndCase cases[] = {
+        {"Done", {"--password-file", Scratch / "pw.txt", Exe, Scratch / "done"}, 0},
+        {"Failed", {"--password-file", Scratch / "pw.txt", Scratch / "plain.exe", Scratch / "failed"}, 1},
+        {"WrongPassword", {"--password-file", Scratch / "wrong.txt", Exe, Scratch / "wrong"}, 2},
+        {"Usage", {"--fast"}, 64},
+        {"Help", {"--help"}, 0},
+    };
+    for (const TEndCase& c : cases) {
+        const std::string report = Scratch / (std::string("report-") + c.Name + ".txt");
+        std::string command = "wine '" + HostPath(CONSOLE_PROBE) + "' '" + report + "' '" + VARNHOLD_CLI + "'";
+        for (const std::string& arg : c.Args)
+            command += " '" + arg + "'";
+        std::string output;
+        ASSERT_EQ(RunProgram({"/usr/bin/script", "-qec", command, "/dev/null"}, &output), 0) << c.Name << output;
+        std::istringstream lines(ReadWholeFile(report));
+        std::string before, after;
+        int code = -1;
+        std::getline(lines, before);
+        std::getline(lines, after);
+        lines >> code;
+        EXPECT_EQ(code, c.ExitCode) << c.Name << output;
+        EXPECT_EQ(before.rfind("850 ", 0), 0u) << c.Name << ": " << before;
+        EXPECT_EQ(after, before) << c.Name;
+    }
+}
+#endif
 
 TEST_F(CommandLine, OverwriteModes)
 {
