@@ -109,11 +109,11 @@ bool EndsWith(const std::string& text, const std::string& end)
 
 }  // namespace
 
-bool IsWorkFolderName(const std::string& name)
+bool IsWorkFolderName(const std::string& name, const std::string& prefix)
 {
-    // "tq_" or ".tq_", one to four hex digits, ".tmp": CreateUniqueFolder's names.
-    const size_t start = name.rfind(HIDDEN_WORK_FOLDER_PREFIX, 0) == 0 ? 4 : name.rfind(WORK_FOLDER_PREFIX, 0) == 0 ? 3 : 0;
-    if (start == 0 || !EndsWith(name, ".tmp"))
+    // The prefix, one to four hex digits, ".tmp": CreateUniqueFolder's names.
+    const size_t start = prefix.size();
+    if (name.rfind(prefix, 0) != 0 || name.size() < start + 4 || !EndsWith(name, ".tmp"))
         return false;
     const size_t digits = name.size() - start - 4;
     return digits >= 1 && digits <= 4 && IsUpperHex(name.substr(start, digits));
@@ -129,12 +129,16 @@ bool IsPartFileName(const std::string& name)
     return name.compare(tail, 3, ".vx") == 0 && IsUpperHex(name.substr(tail + 3, 8));
 }
 
-void RemoveStaleWork(const std::string& folder)
+void RemoveStaleWork(const std::string& folder, TStalePlace place)
 {
+    // Each place only what this program makes there: the user's own
+    // "tq_1A2F.tmp" in an output folder is not a work folder.
+    const bool output = place == TStalePlace::spOutput;
+    const std::string prefix = output ? HIDDEN_WORK_FOLDER_PREFIX : WORK_FOLDER_PREFIX;
     const std::string base = IncludeTrailingPathDelimiter(folder);
     for (const std::string& name : ListFolder(base)) {
-        const bool workFolder = IsWorkFolderName(name);
-        if (!workFolder && !IsPartFileName(name))
+        const bool workFolder = IsWorkFolderName(name, prefix);
+        if (!workFolder && !(output && IsPartFileName(name)))
             continue;
         // Held, the lock keeps a run that has just made a folder of that name
         // from locking it while it goes (Windows lists no folder that a
@@ -152,11 +156,11 @@ void RemoveStaleWork(const std::string& folder)
 
 void RemoveStaleWorkFolders()
 {
-    RemoveStaleWork(GetSystemTempFolder());
+    RemoveStaleWork(GetSystemTempFolder(), TStalePlace::spTemporary);
     for (const auto& [asked, folder] : WorkFolderCandidates()) {
         // A drive that is not there, or has no medium, is not listed.
         if (!asked.empty() && GetDiskFreeMB(asked) > 0)
-            RemoveStaleWork(folder);
+            RemoveStaleWork(folder, TStalePlace::spTemporary);
     }
 }
 

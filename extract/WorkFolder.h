@@ -39,10 +39,14 @@ void DeleteFolderTree(const std::string& folder);
 // that was killed or crashed left behind is found by its name and removed by
 // the next run when its lock is free: only this program's names, only the
 // user's own entries, never a link, never what a live run holds.
-bool IsWorkFolderName(const std::string& name);  // "tq_1A2F.tmp", ".tq_1A2F.tmp"
-bool IsPartFileName(const std::string& name);    // ".report.txt.vx0123ABCD.part"
-// In `folder` itself, not below it: the work folders and part files left there.
-void RemoveStaleWork(const std::string& folder);
+// "tq_1A2F.tmp" for the prefix "tq_", ".tq_1A2F.tmp" for ".tq_".
+bool IsWorkFolderName(const std::string& name, const std::string& prefix);
+bool IsPartFileName(const std::string& name);  // ".report.txt.vx0123ABCD.part"
+// In a temporary folder work folders "tq_*.tmp"; in an output folder (or a
+// folder below it) hidden work folders ".tq_*.tmp" and part files.
+enum class TStalePlace { spTemporary, spOutput };
+// In `folder` itself, not below it: what dead runs left there.
+void RemoveStaleWork(const std::string& folder, TStalePlace place);
 // In the system temporary folder and the other places work folders go.
 void RemoveStaleWorkFolders();
 

@@ -52,7 +52,7 @@ bool HasRoomFor(const std::string& folder, int64_t bytes)
 // killed run may have left part files and work folders.
 void RemoveStaleWorkWhereItemsGo(const std::string& out, const std::set<std::string>& folders)
 {
-    RemoveStaleWork(out);
+    RemoveStaleWork(out, TStalePlace::spOutput);
     for (const std::string& folder : folders) {
         bool real = !folder.empty();
         for (size_t at = 0; real && at < folder.size(); ++at) {
@@ -60,7 +60,7 @@ void RemoveStaleWorkWhereItemsGo(const std::string& out, const std::set<std::str
                 real = IsRealDirectory(out + folder.substr(0, at));
         }
         if (real)
-            RemoveStaleWork(out + folder);
+            RemoveStaleWork(out + folder, TStalePlace::spOutput);
     }
 }
 

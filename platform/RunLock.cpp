@@ -66,8 +66,9 @@ TRunLock TRunLock::OnLeftover(const std::string& path, bool isFolder)
     if (fd < 0)
         return TRunLock();
     struct stat info;
+    // A work folder is made private (0700): an open one is no work folder.
     const bool ours = fstat(fd, &info) == 0 && info.st_uid == geteuid() &&
-                      (isFolder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode));
+                      (isFolder ? S_ISDIR(info.st_mode) && (info.st_mode & 077) == 0 : S_ISREG(info.st_mode));
     if (!ours) {
         close(fd);
         return TRunLock();

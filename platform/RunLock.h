@@ -41,7 +41,8 @@ public:
     // or a Windows HANDLE), by that open file: no name is looked up again.
     static TRunLock OnOpenFile(intptr_t handle);
     // Locks what a dead run left at `path`, a folder or a file as
-    // `isFolder` says, owned by this user and not a link; empty when a live
+    // `isFolder` says, owned by this user and not a link (a folder private
+    // to the user too, as work folders are made on Linux); empty when a live
     // run holds it or it is anything else. Held, the entry may be removed.
     static TRunLock OnLeftover(const std::string& path, bool isFolder);
 
