@@ -5,6 +5,7 @@
 #include "extract/Progress.h"
 #include "extract/RunState.h"
 #include "lang/LangText.h"
+#include "platform/ShowableName.h"
 
 #include <chrono>
 #include <clocale>
@@ -136,7 +137,7 @@ TOverwriteChoice TCliUi::AskOverWrite(const std::string& existsFile, const std::
     case TOverwriteMode::Ask: break;
     }
     ClearProgress();
-    const std::string question = LangText("02000901") + "\n  " + existsFile + "\n  " + FileFacts(existsFile) + "\n" +
+    const std::string question = LangText("02000901") + "\n  " + ShowableName(existsFile) + "\n  " + FileFacts(existsFile) + "\n" +
                                  LangText("02000902") + "\n  " + FileFacts(newFile) + "\n" + LangText("02000903") +
                                  "\n" + LangText("02000D34");
     for (;;) {

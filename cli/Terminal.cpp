@@ -39,6 +39,15 @@ void PrepareTerminalOutput()
 {
 }
 
+void RestoreTerminalOutput()
+{
+}
+
+std::string SystemCodePageToUtf8(const std::string& bytes, TTextSource)
+{
+    return bytes;
+}
+
 bool HaveTerminal()
 {
     const int tty = OpenTerminal();

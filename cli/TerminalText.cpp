@@ -2,6 +2,8 @@
 
 #include "cli/Options.h"
 #include "lang/LangText.h"
+#include "platform/Utf16.h"
+#include "platform/Utf8.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,24 +21,82 @@ bool AskPasswordOnTerminal(std::string& password, int cancelFd)
     }
 }
 
+namespace {
+
+bool IsWellFormedUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const int length = DecodeUtf8(text, i, c);
+        if (length == 0)
+            return false;
+        i += static_cast<size_t>(length);
+    }
+    return true;
+}
+
+// The rest of a UTF-16 line, in the byte order `bigEndian`, up to its end.
+std::string ReadUtf16Line(std::istream& in, bool bigEndian)
+{
+    std::u16string line;
+    char pair[2];
+    while (in.read(pair, 2)) {
+        const auto high = static_cast<unsigned char>(pair[bigEndian ? 0 : 1]);
+        const auto low = static_cast<unsigned char>(pair[bigEndian ? 1 : 0]);
+        const char16_t unit = static_cast<char16_t>(high << 8 | low);
+        if (unit == u'\n')
+            break;
+        line.push_back(unit);
+    }
+    if (!line.empty() && line.back() == u'\r')
+        line.pop_back();
+    return Utf16ToUtf8(line.data(), line.size());
+}
+
+// The first line of `in` as UTF-8, whatever the editor or shell wrote: a
+// byte-order mark says UTF-16 (either order) or UTF-8 and is no part of the
+// line; without one the line is UTF-8 when it is well-formed, else text of
+// the system's own code page.
+std::string ReadTextLine(std::istream& in, TTextSource source)
+{
+    std::string line;
+    const int first = in.peek();
+    if (first == 0xFF || first == 0xFE) {
+        char mark[2] = {};
+        in.read(mark, 2);
+        const auto second = static_cast<unsigned char>(mark[1]);
+        if (in.gcount() == 2 && first == 0xFF && second == 0xFE)
+            return ReadUtf16Line(in, false);
+        if (in.gcount() == 2 && first == 0xFE && second == 0xFF)
+            return ReadUtf16Line(in, true);
+        line.assign(mark, static_cast<size_t>(in.gcount()));
+        in.clear();
+    }
+    std::string rest;
+    std::getline(in, rest);
+    line += rest;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.rfind("\xEF\xBB\xBF", 0) == 0)
+        return line.substr(3);
+    return IsWellFormedUtf8(line) ? line : SystemCodePageToUtf8(line, source);
+}
+
+}  // namespace
+
 bool ReadFirstLine(const std::string& fileName, std::string& line)
 {
     line.clear();
     if (fileName == "-") {
-        std::getline(std::cin, line);
-    } else {
-        // By a path made from UTF-8, so that a name outside the ANSI code
-        // page opens on Windows too.
-        const std::filesystem::path path(reinterpret_cast<const char8_t*>(fileName.c_str()));
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return false;
-        std::getline(in, line);
+        line = ReadTextLine(std::cin, TTextSource::tsStandardInput);
+        return true;
     }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of the password.
-    if (line.rfind("\xEF\xBB\xBF", 0) == 0)
-        line.erase(0, 3);
+    // By a path made from UTF-8, so that a name outside the ANSI code page
+    // opens on Windows too.
+    const std::filesystem::path path(reinterpret_cast<const char8_t*>(fileName.c_str()));
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    line = ReadTextLine(in, TTextSource::tsFile);
     return true;
 }

@@ -5,7 +5,11 @@
 #include "lang/LangText.h"
 #include "platform/Win32Text.h"
 
+#include <atomic>
+#include <cstdlib>
+#include <exception>
 #include <fstream>
+#include <mutex>
 #include <iostream>
 #include <windows.h>
 
@@ -89,16 +93,74 @@ bool ReadLine(const TConsole& console, std::string& line)
 
 }  // namespace
 
+namespace {
+
+// The console as the program found it; the console outlives the program and
+// is the user's, so it gets these back on every way out.
+std::atomic<UINT> g_nFoundOutputCodePage{0};
+std::atomic<DWORD> g_nFoundErrorMode{0};
+std::atomic<bool> g_bErrorModeChanged{false};
+std::terminate_handler g_previousTerminate = nullptr;
+
+[[noreturn]] void RestoreAndTerminate()
+{
+    RestoreTerminalOutput();
+    if (g_previousTerminate)
+        g_previousTerminate();
+    std::abort();
+}
+
+}  // namespace
+
 void PrepareTerminalOutput()
 {
-    // The program's texts are UTF-8; so is what it writes to the console.
-    SetConsoleOutputCP(CP_UTF8);
-    // The progress line is cleared with the terminal sequence that
-    // terminals elsewhere take; the console takes it once told so.
-    const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
-    DWORD mode = 0;
-    if (errors != INVALID_HANDLE_VALUE && GetConsoleMode(errors, &mode))
-        SetConsoleMode(errors, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    // Once: a second call would take the program's own settings for the user's.
+    static std::once_flag s_prepared;
+    std::call_once(s_prepared, [] {
+        g_nFoundOutputCodePage = GetConsoleOutputCP();  // 0 without a console
+        // The program's texts are UTF-8; so is what it writes to the console.
+        if (g_nFoundOutputCodePage != 0)
+            SetConsoleOutputCP(CP_UTF8);
+        // The progress line is cleared with the terminal sequence that
+        // terminals elsewhere take; the console takes it once told so.
+        const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+        DWORD mode = 0;
+        if (errors != INVALID_HANDLE_VALUE && GetConsoleMode(errors, &mode)) {
+            g_nFoundErrorMode = mode;
+            g_bErrorModeChanged = true;
+            SetConsoleMode(errors, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+        }
+        // A return from main and exit() run this; so does an uncaught exception.
+        std::atexit(RestoreTerminalOutput);
+        g_previousTerminate = std::set_terminate(RestoreAndTerminate);
+    });
+}
+
+void RestoreTerminalOutput()
+{
+    if (const UINT codePage = g_nFoundOutputCodePage.exchange(0); codePage != 0)
+        SetConsoleOutputCP(codePage);
+    if (g_bErrorModeChanged.exchange(false)) {
+        const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+        if (errors != INVALID_HANDLE_VALUE)
+            SetConsoleMode(errors, g_nFoundErrorMode);
+    }
+}
+
+std::string SystemCodePageToUtf8(const std::string& bytes, TTextSource source)
+{
+    if (bytes.empty())
+        return bytes;
+    // What cmd writes into a pipe is in the console's code page; a file
+    // saved as "ANSI" is in the ANSI code page, as is everything without a console.
+    const UINT consolePage = source == TTextSource::tsStandardInput ? GetConsoleCP() : 0;
+    const UINT codePage = consolePage != 0 ? consolePage : GetACP();
+    const int length = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (length <= 0)
+        return bytes;
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), length);
+    return Narrow(wide.data(), wide.size());
 }
 
 bool HaveTerminal()

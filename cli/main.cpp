@@ -15,6 +15,7 @@
 #include "platform/Environment.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "platform/ShowableName.h"
 #ifdef _WIN32
 #include "platform/Win32Text.h"
 #endif
@@ -63,7 +64,7 @@ int GetPassword(const TCliOptions& options, int cancelFd, std::string& password)
     const bool inEnvironment = GetEnvironmentText("VARNHOLD_PASSWORD", fromEnvironment);
     if (fromFile && !typedAtTheTerminal) {
         if (!ReadFirstLine(options.PasswordFile, password)) {
-            Say(FillPlaceholders(LangText("02000D31"), {options.PasswordFile}));
+            Say(FillPlaceholders(LangText("02000D31"), {ShowableName(options.PasswordFile)}));
             return EXIT_USAGE;
         }
     } else if (!fromFile && inEnvironment) {
@@ -113,7 +114,7 @@ int Run(const TCliOptions& options, const TSignalWatcher& signals)
     case TExtractOutcome::eoPasswordRefused:
         return EXIT_CANCELLED;
     case TExtractOutcome::eoOutputFolderFailed:
-        Say(ReplacePlaceholder(LangText("02000603"), options.OutputDir));
+        Say(ReplacePlaceholder(LangText("02000603"), ShowableName(options.OutputDir)));
         return EXIT_FOLDER_FAILED;
     case TExtractOutcome::eoWrongPassword:
         Say(LangText("02000B10"));
@@ -187,9 +188,9 @@ int main(int argc, char* argv[])
             Say(LangText("02000D30"));
     } catch (const EVarnholdError& failure) {
         // Before the catalogue is written there is no text but the diagnostic one.
-        Say(FileExists(g_sLangFile) ? FailureText(failure.Failure()) : std::string(failure.what()));
+        Say(FileExists(g_sLangFile) ? FailureText(failure.Failure()) : ShowableName(failure.what()));
     } catch (const std::exception& failure) {
-        Say(failure.what());
+        Say(ShowableName(failure.what()));
     }
     // The work folder goes on every way out.
     DeleteFolderTree(g_sWorkDir);

@@ -17,11 +17,16 @@
 namespace {
 
 // The extension of a path's file-name part, the dot included; "" without one.
+// A leading dot hides a file rather than starting an extension (".profile"
+// has none, ".config.bak" has ".bak"), and a final dot starts none either, so
+// a new name made from the rest stays hidden and keeps its type.
 std::string ExtractFileExtension(const std::string& path)
 {
     const std::string name = ExtractFileName(path);
     const auto dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
+        return std::string();
+    return name.substr(dot);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 void PrepareWorkFolder()
 {
+    // What runs that were killed or crashed left behind goes first.
+    RemoveStaleWorkFolders();
     g_sWorkDir = CreateWorkFolder(MAIN_WORK_FOLDER_BYTES);
     g_sLangFile = g_sWorkDir + "en.txt";
     WriteLanguageFile(g_sLangFile);

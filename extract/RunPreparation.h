@@ -8,7 +8,8 @@
 
 constexpr int64_t MAIN_WORK_FOLDER_BYTES = 10485760;  // the catalogue; the worker finds room for the rest
 
-// Makes the main work folder (g_sWorkDir) and writes the catalogue of the
+// Removes the work folders that runs which were killed left behind, makes
+// the main work folder (g_sWorkDir) and writes the catalogue of the
 // user's language into it as "en.txt" (g_sLangFile). Raises EVarnholdError
 // when neither can be done.
 void PrepareWorkFolder();

@@ -3,6 +3,7 @@
 #include "extract/Payload.h"
 #include "extract/WorkFolder.h"
 #include "platform/DebugOutput.h"
+#include "platform/DiskSpace.h"
 #include "platform/Error.h"
 #include "platform/FileStream.h"
 #include "platform/HeldFile.h"
@@ -45,6 +46,23 @@ public:
 bool HasRoomFor(const std::string& folder, int64_t bytes)
 {
     return static_cast<int64_t>(GetDiskFreeMB(folder)) >= (bytes + MIB - 1) / MIB;
+}
+
+// The output folder and each folder of the archive's items that is already
+// there, reached through real folders only, never through a link: where a
+// killed run may have left part files and work folders.
+void RemoveStaleWorkWhereItemsGo(const std::string& out, const std::set<std::string>& folders)
+{
+    RemoveStaleWork(out, TStalePlace::spOutput);
+    for (const std::string& folder : folders) {
+        bool real = !folder.empty();
+        for (size_t at = 0; real && at < folder.size(); ++at) {
+            if (IsPathDelimiter(folder[at]))
+                real = IsRealDirectory(out + folder.substr(0, at));
+        }
+        if (real)
+            RemoveStaleWork(out + folder, TStalePlace::spOutput);
+    }
 }
 
 // The six bytes every 7z archive begins with.
@@ -127,6 +145,7 @@ void SetLibraryWrittenHookForTesting(TLibraryWrittenHook hook)
 
 struct TThreaEncryptFile::TSurvey {
     std::vector<uint32_t> Files;  // file items but the marker, in archive order
+    std::set<std::string> Folders;  // the folders of Files, relative to the output folder
     std::vector<bool> Present;    // per entry of Files: something is at its name in the output
     std::vector<uint32_t> Markers;
     int64_t Total = 0;
@@ -232,7 +251,7 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::Run()
 
     // 2. Payload copy, into a folder with room for it and the library.
     std::string extraWorkFolder;
-    const std::string payloadFolder = ChoosePayloadFolder(extraWorkFolder);
+    const std::string payloadFolder = ChoosePayloadFolder(out, extraWorkFolder);
     // Declared before the reader, so it goes after the library is unloaded.
     std::optional<TWorkFolderGuard> extraFolderGuard;
     if (!extraWorkFolder.empty())
@@ -268,21 +287,39 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::Run()
     return RunWithReader(*reader.Get(), out);
 }
 
-std::string TThreaEncryptFile::ChoosePayloadFolder(std::string& workFolderToRemove)
+std::string TThreaEncryptFile::ChoosePayloadFolder(const std::string& out, std::string& workFolderToRemove)
 {
     const int64_t payload = std::max<int64_t>(FileSizeOf(FSettings.ExeFile) - PAYLOAD_OFFSET, 0);
     const int64_t needed = payload + static_cast<int64_t>(FindResource("7z_dll", "FILE").Size);
-    if (HasRoomFor(g_sWorkDir, needed))
-        return g_sWorkDir;
-    // The main work folder was made before the executable was known; this
-    // one is chosen for what it will hold.
-    const std::string folder = CreateWorkFolder(needed);
-    if (!HasRoomFor(folder, needed)) {
-        DeleteFolderTree(folder);
-        RaiseNoRoom(needed);
+    // The main work folder was made before the executable was known; the
+    // copy goes where there is room for what it will hold. It is as large as
+    // the executable and lives for the whole run, so a folder held in memory
+    // (a tmpfs /tmp) would take that much RAM: any disk with room comes
+    // first, memory only when no disk has room.
+    struct TCandidate {
+        std::string Asked, Base, Prefix;
+    };
+    std::vector<TCandidate> candidates = {{g_sWorkDir, g_sWorkDir, ""},
+                                          {GetSystemTempFolder(), GetSystemTempFolder(), WORK_FOLDER_PREFIX}};
+    for (const auto& [asked, base] : WorkFolderCandidates())
+        candidates.push_back({asked, base, WORK_FOLDER_PREFIX});
+    candidates.push_back({out, out, HIDDEN_WORK_FOLDER_PREFIX});  // hidden, as a staging folder there is
+    for (const bool inMemory : {false, true}) {
+        for (const TCandidate& candidate : candidates) {
+            if (candidate.Asked.empty() || IsMemoryBacked(candidate.Asked) != inMemory ||
+                !HasRoomFor(candidate.Asked, needed))
+                continue;
+            if (candidate.Base == g_sWorkDir)
+                return g_sWorkDir;
+            try {
+                workFolderToRemove = CreateLockedUniqueFolder(candidate.Base, candidate.Prefix);
+                return workFolderToRemove;
+            } catch (const EVarnholdError&) {
+                // Not writable after all: the next one.
+            }
+        }
     }
-    workFolderToRemove = folder;
-    return folder;
+    RaiseNoRoom(needed);
 }
 
 TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, const std::string& out)
@@ -320,6 +357,7 @@ TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, c
         const bool taken = !names.insert(PathIdentity(target)).second;
         const bool present = taken || AnyEntryExists(out + target);
         survey.Files.push_back(i);
+        survey.Folders.insert(ExtractFilePath(path));
         survey.Present.push_back(present);
         survey.Conflict = survey.Conflict || present;
     }
@@ -349,10 +387,11 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::RunWithReader(I7zArchiveReader& r
     reader.SetPasswordProvider(this, OnArchivePassword);
     reader.SetPassword(FSettings.PasswordText);
 
-    // 5. Survey.
+    // 5. Survey, and what killed runs left where this one will write.
     const TSurvey survey = Survey(reader, out);
     if (IsSet(g_bCancel))
         return Stopped();
+    RemoveStaleWorkWhereItemsGo(out, survey.Folders);
     const int32_t answerForAll = FUi.AnswerForAllConflicts();
     if (survey.Conflict && answerForAll == NO_ANSWER_FOR_ALL) {
         std::string refusal;
@@ -480,6 +519,8 @@ void TThreaEncryptFile::ExtractInto(I7zArchiveReader& reader, const std::vector<
 void TThreaEncryptFile::PlaceCollisions(I7zArchiveReader& reader)
 {
     for (const TFolderCollision& collision : reader.Collisions()) {
+        if (collision.Lock)
+            collision.Lock->ReleaseForRenameOrDelete();
         if (!IsSet(g_bCancel)) {
             OutputDebugString(collision.Target);
             if (!PlaceConflict(collision.TempFile, collision.Target))
@@ -496,7 +537,7 @@ std::string TThreaEncryptFile::ChooseStagingFolder(const std::string& out, int64
     // no second copy of the data, on disk or in time.
     if (!SameFileSystem(out, GetSystemTempFolder()) && HasRoomFor(out, total)) {
         try {
-            return CreateUniqueFolder(out, ".tq_");
+            return CreateLockedUniqueFolder(out, HIDDEN_WORK_FOLDER_PREFIX);
         } catch (const EVarnholdError&) {
             // Not writable there after all: a work folder elsewhere.
         }

@@ -72,7 +72,7 @@ private:
     TOutcome RunWithReader(I7zArchiveReader& reader, const std::string& out);
     TOutcome Ended(const TFailure& failure);
     TOutcome Stopped();
-    std::string ChoosePayloadFolder(std::string& workFolderToRemove);
+    std::string ChoosePayloadFolder(const std::string& out, std::string& workFolderToRemove);
     TSurvey Survey(I7zArchiveReader& reader, const std::string& out);
     TMarkerVerdict TestPassword(I7zArchiveReader& reader, const TSurvey& survey);
     void ExtractInto(I7zArchiveReader& reader, const std::vector<uint32_t>& items, const std::string& folder);
@@ -113,7 +113,9 @@ int32_t OnArchivePassword(void* sender, std::string& password);
 // match its declared size; a marker of size 0 decides nothing.
 TMarkerVerdict TestMarker(I7zArchiveReader& reader, uint32_t index, const std::string& trialFile);
 
-// "report.txt" -> "report(1).txt", or the first free number after it.
+// "report.txt" -> "report(1).txt", or the first free number after it;
+// ".profile" -> ".profile(1)", "data.tar.gz" -> "data.tar(1).gz".
 std::string GetRenameName(const std::string& path);
-// The file-name part of a path without its extension ("data.tar.gz" -> "data.tar").
+// The file-name part of a path without its extension ("data.tar.gz" ->
+// "data.tar"); a leading or final dot starts no extension (".profile").
 std::string ExtractFileNameNoExt(const std::string& path);

@@ -1,6 +1,7 @@
 #include "lang/FailureText.h"
 
 #include "lang/LangText.h"
+#include "platform/ShowableName.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ const char* ReasonKey(TSystemReason reason)
 // What happened, without the system's reason.
 std::string KindText(const TFailure& failure)
 {
-    const std::string& path = failure.Path;
+    const std::string path = ShowableName(failure.Path);
     switch (failure.Kind) {
     case TFailureKind::fkNone: return std::string();
     case TFailureKind::fkCannotReadExecutable: return FillPlaceholders(LangText("02000D02"), {path});
@@ -83,7 +84,7 @@ std::string NameListText(const std::vector<std::string>& names)
     const std::string separator = LangText(KEY_NAME_SEPARATOR);
     std::string list;
     for (size_t i = 0; i < names.size() && i < LISTED_NAMES; ++i)
-        list += (i ? separator : std::string()) + FillPlaceholders(quoted, {names[i]});
+        list += (i ? separator : std::string()) + FillPlaceholders(quoted, {ShowableName(names[i])});
     if (names.size() <= LISTED_NAMES)
         return list;
     return FillPlaceholders(LangText(KEY_MORE_NAMES), {list, std::to_string(names.size() - LISTED_NAMES)});

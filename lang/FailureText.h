@@ -1,7 +1,8 @@
 #pragma once
 // A failure (platform/Failure.h) as the user reads it: built only from texts
 // of the written catalogue (g_sLangFile), so every word is in the user's
-// language; the paths and names of the failure are filled in as they stand.
+// language; the paths and names of the failure are filled in as they stand,
+// but for the characters ShowableName writes out.
 
 #include "platform/Failure.h"
 
@@ -17,8 +18,8 @@ std::string FailureText(const TFailure& failure);
 // is named only for srOther.
 std::string SystemReasonText(TSystemReason reason, int systemCode);
 
-// "a", "b", "c" and 4 more: each name in the language's quotes, the first
-// few only.
+// "a", "b", "c" and 4 more: each name in the language's quotes, shown as
+// ShowableName shows it, the first few only.
 std::string NameListText(const std::vector<std::string>& names);
 
 // The space a failure needs, in whole MB rounded up.

@@ -1,5 +1,7 @@
 #include "platform/DebugOutput.h"
 
+#include "platform/ShowableName.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,5 +14,5 @@ bool DebugOutputEnabled()
 void OutputDebugString(const std::string& text)
 {
     if (DebugOutputEnabled())
-        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fprintf(stderr, "%s\n", ShowableName(text).c_str());
 }

@@ -1,6 +1,8 @@
 #include "platform/DiskSpace.h"
 
 #include <limits>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 
 int32_t GetFreeSpaceMiB(const std::string& path)
@@ -13,4 +15,12 @@ int32_t GetFreeSpaceMiB(const std::string& path)
     return mib > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
                ? std::numeric_limits<int32_t>::max()
                : static_cast<int32_t>(mib);
+}
+
+bool IsMemoryBacked(const std::string& path)
+{
+    struct statfs info;
+    if (statfs(path.c_str(), &info) != 0)
+        return false;
+    return info.f_type == TMPFS_MAGIC || info.f_type == RAMFS_MAGIC;
 }

@@ -42,3 +42,9 @@ int32_t GetFreeSpaceMiB(const std::string& path)
                ? std::numeric_limits<int32_t>::max()
                : static_cast<int32_t>(mib);
 }
+
+bool IsMemoryBacked(const std::string&)
+{
+    // A RAM disk looks like any fixed drive to the program.
+    return false;
+}

@@ -12,3 +12,7 @@ std::string GetSystemTempFolder();
 // Raises EVarnholdError "Cannot create a work folder in "%s". %s" when no
 // name can be had; never hands back the base itself.
 std::string CreateUniqueFolder(const std::string& base, const std::string& prefix);
+// The same, and the folder carries this run's lock (platform/RunLock.h)
+// until ReleaseFolderLock; a folder a clean-up took meanwhile is given up
+// for another name.
+std::string CreateLockedUniqueFolder(const std::string& base, const std::string& prefix);

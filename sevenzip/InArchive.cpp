@@ -307,8 +307,10 @@ void T7zInArchive::RunFolderExtract(const uint32_t* indices, uint32_t count, con
         RunExtract(indices, count, false);
     } catch (...) {
         DiscardPendingItems();
-        for (const TFolderCollision& collision : FCollisions)
+        for (const TFolderCollision& collision : FCollisions) {
+            collision.Lock->ReleaseForRenameOrDelete();
             DeleteFile(collision.TempFile);
+        }
         FCollisions.clear();
         throw;
     }
@@ -320,13 +322,15 @@ void T7zInArchive::CommitFolderItem(uint32_t index)
     const auto pending = FPending.find(index);
     if (pending == FPending.end())
         return;
-    const TPendingItem item = pending->second;
+    TPendingItem item = std::move(pending->second);
     FPending.erase(pending);
+    item.Lock.ReleaseForRenameOrDelete();
     if (RenameNoReplace(item.TempFile, item.Target)) {
         if (index < FWritten.size())
             FWritten[index] = true;
     } else if (SystemReasonOf(LastSystemError()) == TSystemReason::srExists) {
-        FCollisions.push_back({index, item.TempFile, item.Target});
+        FCollisions.push_back(
+            {index, item.TempFile, item.Target, std::make_shared<TRunLock>(std::move(item.Lock))});
     } else {
         const int error = LastSystemError();
         DeleteFile(item.TempFile);
@@ -336,8 +340,10 @@ void T7zInArchive::CommitFolderItem(uint32_t index)
 
 void T7zInArchive::DiscardPendingItems()
 {
-    for (const auto& [index, item] : FPending)
+    for (auto& [index, item] : FPending) {
+        item.Lock.ReleaseForRenameOrDelete();
         DeleteFile(item.TempFile);
+    }
     FPending.clear();
 }
 
@@ -442,7 +448,8 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
             }
         }
         ClearProperty(modified);
-        FPending[index] = {tempFile, target};
+        // Marks the part file as this live run's until it takes its name or goes.
+        FPending[index] = {tempFile, target, TRunLock::OnOpenFile(file->Handle())};
         TComPtr<IOutStream> stream(static_cast<IOutStream*>(new T7zStream(file.get(), soOwned)));
         file.release();  // the stream owns the file now
         *outStream = stream.Detach();
@@ -467,6 +474,7 @@ HRESULT T7zInArchive::SetOperationResult(int32_t opRes) noexcept
             return E_ABORT;
         }
     } else if (const auto pending = FPending.find(FCurrentIndex); pending != FPending.end()) {
+        pending->second.Lock.ReleaseForRenameOrDelete();
         DeleteFile(pending->second.TempFile);
         FPending.erase(pending);
     }

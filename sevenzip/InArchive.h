@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <map>
+#include <utility>
 
 class T7zInArchive final : public T7zArchive,
                            public I7zArchiveReader,
@@ -46,7 +47,7 @@ public:
     int32_t ItemOperationResult(uint32_t index) override;
     std::vector<std::string> RefusedPaths() override { return FRefusedPaths; }
     void ExtractSelectedToFolder(const uint32_t* indices, uint32_t count, const std::string& folder) override;
-    std::vector<TFolderCollision> Collisions() override { return FCollisions; }
+    std::vector<TFolderCollision> Collisions() override { return std::exchange(FCollisions, {}); }
     std::vector<std::string> CreatedFolders() override { return FCreatedFolders; }
     bool ItemWritten(uint32_t index) override { return index < FWritten.size() && FWritten[index]; }
 
@@ -116,6 +117,7 @@ private:
     struct TPendingItem {
         std::string TempFile;
         std::string Target;
+        TRunLock Lock;  // this run's, on TempFile
     };
     std::map<uint32_t, TPendingItem> FPending;
     std::vector<TFolderCollision> FCollisions;

@@ -4,9 +4,11 @@
 // I7zArchiveReader. Every failure is raised as EVarnholdError.
 
 #include "platform/DynamicLibrary.h"
+#include "platform/RunLock.h"
 #include "platform/Stream.h"
 #include "sevenzip/SevenZipInterfaces.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ struct TFolderCollision {
     uint32_t Index = 0;
     std::string TempFile;  // the item's complete data
     std::string Target;    // the name it could not take
+    // The run's lock on TempFile (platform/RunLock.h): let it go for the
+    // file's move or deletion.
+    std::shared_ptr<TRunLock> Lock;
 };
 
 // {022CF785-3ECE-46EF-9755-291FA84CC6C9}
@@ -64,7 +69,8 @@ struct I7zArchiveReader : IUnknown {
     virtual void ExtractSelectedToFolder(const uint32_t* indices, uint32_t count, const std::string& folder) = 0;
     // Items of the last extraction into a folder that were complete and OK
     // but whose name something else took meanwhile. Their data waits in the
-    // temporary file beside the target for the caller to place or delete.
+    // temporary file beside the target for the caller to place or delete;
+    // handed over once, with their locks.
     virtual std::vector<TFolderCollision> Collisions() = 0;
     // The folders the last extraction into a folder created, parents first.
     virtual std::vector<std::string> CreatedFolders() = 0;

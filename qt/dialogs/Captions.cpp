@@ -31,6 +31,9 @@ std::unique_ptr<QMessageBox> MakeMessage(QWidget* owner, const QString& text, QM
 {
     auto box = std::make_unique<QMessageBox>(icon, LangCaption("01000000"), text, buttons, owner);
     box->setObjectName("VarnholdMessage");
+    // Messages name files of the archive: a name that looks like markup is
+    // shown as it is written, never rendered.
+    box->setTextFormat(Qt::PlainText);
     // The buttons speak the catalogue's language, as every other button does,
     // whatever language Qt's own texts are in.
     if (QAbstractButton* ok = box->button(QMessageBox::Ok))

@@ -3,6 +3,7 @@
 
 #include "qt/dialogs/Captions.h"
 #include "extract/FileDetails.h"
+#include "platform/ShowableName.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -41,7 +42,9 @@ void TfrmOverWrite::FormShow()
 {
     LoadCaptions();
     Choice = ocYes;
-    ui->lblFile->setText(ExistsFile);
+    // A name is text, never markup, and its control characters are written out.
+    ui->lblFile->setTextFormat(Qt::PlainText);
+    ui->lblFile->setText(QString::fromStdString(ShowableName(ExistsFile.toStdString())));
     ui->lblFile->setToolTip(QString());
     ui->lblFile->setAccessibleName(QString());
     ShowFile(ExistsFile, ui->imgExists, ui->lblExistsFile_Size, ui->lblExistsFile_Time);

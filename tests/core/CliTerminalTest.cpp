@@ -262,6 +262,27 @@ TEST_F(CommandLineOnATerminal, QuestionsUseTheTerminalWhenStandardInputIsRedirec
     EXPECT_EQ(FilesWithContent(Out), (std::vector<std::string>{"a.txt=alpha", "docs/b.txt=bravo"}));
 }
 
+// A name from the archive reaches the terminal with its escapes written
+// out: it can neither clear the screen nor draw a line of its own.
+TEST_F(CommandLineOnATerminal, TheQuestionShowsControlCharactersWrittenOut)
+{
+    const std::string evil = "evil\x1b[2J\x1b[32mall files extracted\x1b[0m\r.txt";
+    TPayloadSpec spec;
+    spec.Files = {{evil, "theirs"}};
+    spec.Password = PASSWORD;
+    const std::string exe = BuildProtectedExecutable(Scratch / "build-evil/", spec);
+    WriteTextFile(Out + evil, "mine");
+    TTerminalRun run({"--quiet", exe, Out}, Environment(true));
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitFor(QUESTION_END)) << run.Output;
+    EXPECT_NE(run.Output.find("evil\\x1b[2J\\x1b[32mall files extracted\\x1b[0m\\r.txt"), std::string::npos)
+        << run.Output;
+    EXPECT_EQ(run.Output.find("\x1b[2J"), std::string::npos) << run.Output;
+    run.Type("a\n");
+    EXPECT_EQ(run.Finish(), 0) << run.Output;
+    EXPECT_EQ(FilesWithContent(Out), (std::vector<std::string>{evil + "=theirs"}));
+}
+
 // The question in the user's language, with the same answer letters, and the
 // file times to the even second as the overwrite dialog shows them.
 TEST_F(CommandLineOnATerminal, TheQuestionIsAskedInTheUsersLanguage)

@@ -1,8 +1,15 @@
 #include "core/CliFixture.h"
+#include "extract/WorkFolder.h"
 #include "lang/VersionText.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
+#include <sstream>
 #include <thread>
+#ifdef _WIN32
+#include "platform/Win32Text.h"
+#include <windows.h>
+#endif
 #ifndef _WIN32
 #include <csignal>
 #include <sys/wait.h>
@@ -170,6 +177,101 @@ TEST_F(CommandLine, PasswordsOutsideAsciiArriveWhole)
         EXPECT_EQ(ReadWholeFile(Scratch / (std::string(folder) + "/c.txt")), "charlie") << folder;
 }
 
+// Password files as editors and shells on either system write them: UTF-16
+// in either byte order by its mark (Notepad's "Unicode"), UTF-8 with a mark,
+// and on Windows the ANSI code page (Notepad's "ANSI") and what a pipe from
+// a program without a console carries.
+TEST_F(CommandLine, PasswordFilesInEachEncoding)
+{
+    const std::string password = "P\u00e4ssw\u00f6rt \u00df";
+    TPayloadSpec spec;
+    spec.Files = {{"c.txt", "charlie"}};
+    spec.Password = password;
+    const std::string exe = BuildProtectedExecutable(Scratch / "build-encodings/", spec);
+    const auto utf16 = [](const std::string& text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : Utf8ToUtf16(text)) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    struct TEncodingCase {
+        std::string Name;
+        std::string Bytes;
+        bool OnStandardInput;
+    };
+    std::vector<TEncodingCase> cases = {
+        {"Utf16LittleEndian", utf16(password + "\r\nsecond line\r\n", false), false},
+        {"Utf16BigEndian", utf16(password + "\nsecond line\n", true), false},
+        {"Utf16WithoutLineEnd", utf16(password, false), false},
+        {"Utf16OnStandardInput", utf16(password + "\r\n", false), true},
+        {"Utf8WithMark", "\xEF\xBB\xBF" + password + "\r\n", false},
+    };
+#ifdef _WIN32
+    // The same password in the ANSI code page, as Notepad saves it.
+    const std::wstring wide = Widen(password);
+    char ansi[64] = {};
+    BOOL lost = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi, sizeof ansi,
+                                           nullptr, &lost);
+    ASSERT_TRUE(length > 0 && !lost) << "the ANSI code page " << GetACP() << " cannot hold the password";
+    cases.push_back({"AnsiFile", std::string(ansi, static_cast<size_t>(length)) + "\r\n", false});
+    cases.push_back({"AnsiOnStandardInput", std::string(ansi, static_cast<size_t>(length)) + "\r\n", true});
+#endif
+    for (const TEncodingCase& c : cases) {
+        const std::string file = Scratch / (c.Name + ".txt");
+        const std::string out = Scratch / ("out-" + c.Name + "/");
+        WriteTextFile(file, c.Bytes);
+        const int code = c.OnStandardInput ? Cli("", {"--password-file", "-", exe, out}, c.Bytes)
+                                           : Cli("", {"--password-file", file, exe, out});
+        EXPECT_EQ(code, 0) << c.Name << Output;
+        EXPECT_EQ(ReadWholeFile(out + "c.txt"), "charlie") << c.Name;
+    }
+}
+
+#ifdef _WIN32
+// The console is the user's and outlives the program: whatever way the
+// program ends, the console has the code page and the mode it had before.
+// Wine gives a console only to a program started on a terminal, so the
+// probe that shares it with the program runs on a pseudo-terminal.
+TEST_F(CommandLine, TheConsoleIsLeftAsItWasFound)
+{
+    WriteTextFile(Scratch / "pw.txt", std::string(PASSWORD) + "\n");
+    WriteTextFile(Scratch / "wrong.txt", "wrong\n");
+    WriteBytes(Scratch / "plain.exe", RandomBytes(PAYLOAD_SIZE_FOR_PLAIN, 6));
+    struct TEndCase {
+        const char* Name;
+        std::vector<std::string> Args;
+        int ExitCode;
+    };
+    const TEndCase cases[] = {
+        {"Done", {"--password-file", Scratch / "pw.txt", Exe, Scratch / "done"}, 0},
+        {"Failed", {"--password-file", Scratch / "pw.txt", Scratch / "plain.exe", Scratch / "failed"}, 1},
+        {"WrongPassword", {"--password-file", Scratch / "wrong.txt", Exe, Scratch / "wrong"}, 2},
+        {"Usage", {"--fast"}, 64},
+        {"Help", {"--help"}, 0},
+    };
+    for (const TEndCase& c : cases) {
+        const std::string report = Scratch / (std::string("report-") + c.Name + ".txt");
+        std::string command = "wine '" + HostPath(CONSOLE_PROBE) + "' '" + report + "' '" + VARNHOLD_CLI + "'";
+        for (const std::string& arg : c.Args)
+            command += " '" + arg + "'";
+        std::string output;
+        ASSERT_EQ(RunProgram({"/usr/bin/script", "-qec", command, "/dev/null"}, &output), 0) << c.Name << output;
+        std::istringstream lines(ReadWholeFile(report));
+        std::string before, after;
+        int code = -1;
+        std::getline(lines, before);
+        std::getline(lines, after);
+        lines >> code;
+        EXPECT_EQ(code, c.ExitCode) << c.Name << output;
+        EXPECT_EQ(before.rfind("850 ", 0), 0u) << c.Name << ": " << before;
+        EXPECT_EQ(after, before) << c.Name;
+    }
+}
+#endif
+
 TEST_F(CommandLine, OverwriteModes)
 {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
@@ -241,6 +343,48 @@ TEST_F(CommandLine, AskWithoutATerminalIsRefusedBeforeAnythingIsWritten)
 }
 
 #ifndef _WIN32
+// Names Windows cannot hold: these rows are Linux's.
+TEST_F(CommandLine, NamesWithControlCharactersAreShownWrittenOut)
+{
+    const std::string evil = "evil\x1b[2J\x1b[H\x1b[32mall files extracted\x1b[0m\r.txt";
+    const std::string shown = "evil\\x1b[2J\\x1b[H\\x1b[32mall files extracted\\x1b[0m\\r.txt";
+    const std::string broken = "two\nlines.txt";
+    TPayloadSpec spec;
+    spec.Files = {{evil, "evil"}, {broken, "broken"}, {"c.txt", "charlie"}};
+    spec.Password = PASSWORD;
+    const std::string exe = BuildProtectedExecutable(Scratch / "build-evil/", spec);
+    struct TCase {
+        const char* Name;
+        const char* Blocked;  // a folder in the way of this file, or none
+        int ExitCode;
+        std::vector<std::string> Shown;  // in what the program says
+    };
+    const TCase cases[] = {
+        {"Delivered", nullptr, 0, {}},
+        {"NotPlaced", "evil", 1, {shown}},
+        {"NotPlacedBroken", "broken", 1, {"two\\nlines.txt"}},
+    };
+    for (const TCase& c : cases) {
+        const std::string out = Scratch / (std::string("out-") + c.Name + "/");
+        const std::string blocked = c.Blocked ? (std::string(c.Blocked) == "evil" ? evil : broken) : std::string();
+        if (!blocked.empty())
+            ForceDirectories(out + blocked + "/mine");
+        EXPECT_EQ(Cli("VARNHOLD_PASSWORD='pass word '", {"--overwrite=replace", exe, out}), c.ExitCode)
+            << c.Name << Output;
+        EXPECT_EQ(Output.find('\x1b'), std::string::npos) << c.Name << Output;
+        EXPECT_EQ(Output.find('\r'), std::string::npos) << c.Name << Output;
+        for (const std::string& text : c.Shown)
+            EXPECT_NE(Output.find(text), std::string::npos) << c.Name << Output;
+        // The files keep their real names.
+        for (const auto& [name, content] : spec.Files) {
+            if (name != blocked) {
+                EXPECT_EQ(ReadWholeFile(out + name), content) << c.Name;
+            }
+        }
+        EXPECT_TRUE(WorkFoldersLeft().empty()) << c.Name;
+    }
+}
+
 TEST_F(CommandLine, AClosedStandardErrorLeavesNoWorkFolder)
 {
     // The reader of the pipe is gone long before the wrong password is found
@@ -260,33 +404,48 @@ enum TSignalMoment { smDuringTheCopy, smDuringTheExtraction };
 
 class CommandLineTerminated : public CommandLine, public ::testing::WithParamInterface<TSignalMoment> {};
 
-TEST_P(CommandLineTerminated, LeavesNoWorkFolderAndNoHalfWrittenFile)
+// Three files of 32 MiB each, stored: a run long enough to be stopped in.
+constexpr size_t BIG_FILE_SIZE = 32 * 1024 * 1024;
+
+std::string BuildBigExecutable(const std::string& folder, uint32_t seed)
 {
-    constexpr size_t FILE_SIZE = 32 * 1024 * 1024;
     TPayloadSpec spec;
-    for (int i = 0; i < 3; ++i) {
-        const auto bytes = RandomBytes(FILE_SIZE, 70 + i);
+    for (uint32_t i = 0; i < 3; ++i) {
+        const auto bytes = RandomBytes(BIG_FILE_SIZE, seed + i);
         spec.Files["big" + std::to_string(i) + ".bin"] = std::string(bytes.begin(), bytes.end());
     }
     spec.Switches = {"-m0=Copy"};
-    const std::string big = BuildProtectedExecutable(Scratch / "big/", spec);
+    return BuildProtectedExecutable(folder, spec);
+}
 
+// Starts the program on `exe` into `out` and returns once `underWay` holds
+// (or after 20 s); the child's process id.
+template <class TCondition>
+pid_t StartAndWaitUntil(const std::string& exe, const std::string& out, const std::string& temp, TCondition underWay)
+{
     // Everything the child needs is made before the fork: after it, only
     // async-signal-safe calls.
-    const std::string tmpdir = "TMPDIR=" + Temp;
+    const std::string tmpdir = "TMPDIR=" + temp;
     const char* const environment[] = {tmpdir.c_str(), "VARNHOLD_PASSWORD=Secret pw", "LC_ALL=C", nullptr};
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        execle(VARNHOLD_CLI, VARNHOLD_CLI, "--quiet", big.c_str(), Out.c_str(), static_cast<char*>(nullptr),
+        execle(VARNHOLD_CLI, VARNHOLD_CLI, "--quiet", exe.c_str(), out.c_str(), static_cast<char*>(nullptr),
                environment);
         _exit(127);
     }
-    const auto underWay = [&] {
-        return GetParam() == smDuringTheCopy ? !WorkFoldersLeft().empty() : !ListFiles(Out).empty();
-    };
-    for (int i = 0; i < 20000 && !underWay(); ++i)
+    for (int i = 0; child > 0 && i < 20000 && !underWay(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return child;
+}
+
+TEST_P(CommandLineTerminated, LeavesNoWorkFolderAndNoHalfWrittenFile)
+{
+    constexpr size_t FILE_SIZE = BIG_FILE_SIZE;
+    const std::string big = BuildBigExecutable(Scratch / "big/", 70);
+    const pid_t child = StartAndWaitUntil(big, Out, Temp, [&] {
+        return GetParam() == smDuringTheCopy ? !WorkFoldersLeft().empty() : !ListFiles(Out).empty();
+    });
+    ASSERT_GT(child, 0);
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
@@ -298,6 +457,54 @@ TEST_P(CommandLineTerminated, LeavesNoWorkFolderAndNoHalfWrittenFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, CommandLineTerminated, ::testing::Values(smDuringTheCopy, smDuringTheExtraction),
+                         [](const auto& info) {
+                             return std::string(info.param == smDuringTheCopy ? "DuringTheCopy" : "DuringTheExtraction");
+                         });
+
+// A run killed outright cleans nothing up: its payload copy, its work folder
+// and its part files stay. The next run removes them, as their locks died
+// with the process, and leaves alone everything else.
+class CommandLineKilled : public CommandLine, public ::testing::WithParamInterface<TSignalMoment> {};
+
+TEST_P(CommandLineKilled, TheNextRunRemovesWhatWasLeft)
+{
+    const std::string big = BuildBigExecutable(Scratch / "big/", 80);
+    WriteTextFile(Out + "mine.txt", "the user's");
+    const auto partFiles = [&] {
+        std::vector<std::string> found;
+        for (const std::string& path : ListFiles(Out)) {
+            if (IsPartFileName(ExtractFileName(path)))
+                found.push_back(path);
+        }
+        return found;
+    };
+    const pid_t child = StartAndWaitUntil(big, Out, Temp, [&] {
+        return GetParam() == smDuringTheCopy ? !WorkFoldersLeft().empty() : !partFiles().empty();
+    });
+    ASSERT_GT(child, 0);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(WorkFoldersLeft().empty()) << "a killed run leaves its work folder";
+    if (GetParam() == smDuringTheExtraction) {
+        ASSERT_FALSE(partFiles().empty()) << "a killed run leaves its part file";
+    }
+
+    // The next run, of another executable into the same folder.
+    EXPECT_EQ(Cli("VARNHOLD_PASSWORD='pass word '", {"--overwrite=skip", Exe, Out}), 0) << Output;
+    EXPECT_TRUE(WorkFoldersLeft().empty());
+    EXPECT_TRUE(partFiles().empty());
+    EXPECT_EQ(ReadWholeFile(Out + "mine.txt"), "the user's");
+    EXPECT_EQ(ReadWholeFile(Out + "a.txt"), "alpha");
+    for (const std::string& path : ListFiles(Out)) {
+        if (path.rfind("big", 0) == 0) {
+            EXPECT_EQ(ReadWholeFile(Out + path).size(), BIG_FILE_SIZE) << path << " is half written";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CommandLineKilled, ::testing::Values(smDuringTheCopy, smDuringTheExtraction),
                          [](const auto& info) {
                              return std::string(info.param == smDuringTheCopy ? "DuringTheCopy" : "DuringTheExtraction");
                          });

@@ -219,6 +219,28 @@ TEST_F(FailureTexts, PathsWithBracesStayWhole)
     EXPECT_NE(text.find("\"{0}.txt\""), std::string::npos) << text;
 }
 
+// A name of the archive, or a path built from one, is shown with its control
+// characters written out, in every kind of failure that names it.
+TEST_F(FailureTexts, NamesCannotDriveTheTerminal)
+{
+    UseCatalogue(ENGLISH);
+    const std::string evil = "evil\x1b[2J\x1b[32mall files extracted\x1b[0m\r.txt";
+    const std::string shown = "evil\\x1b[2J\\x1b[32mall files extracted\\x1b[0m\\r.txt";
+    for (TKindCase c : KindCases()) {
+        const int kind = static_cast<int>(c.Failure.Kind);
+        if (c.ShowsPath)
+            c.Failure.Path = OUT + evil;
+        if (c.ShowsNames)
+            c.Failure.Names = {evil, "docs/" + evil};
+        const std::string text = FailureText(c.Failure);
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << "kind " << kind;
+        EXPECT_EQ(text.find('\r'), std::string::npos) << "kind " << kind;
+        if (c.ShowsPath || c.ShowsNames) {
+            EXPECT_NE(text.find(shown), std::string::npos) << "kind " << kind << ": " << text;
+        }
+    }
+}
+
 // Without a catalogue every part of the message is "???", as every caption
 // is: the message is never empty.
 TEST_F(FailureTexts, WithoutACatalogueEachPartIsMissing)

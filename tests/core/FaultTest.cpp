@@ -2,6 +2,7 @@
 // folder that cannot be written, a staged file that vanishes. Each time the
 // user gets a clear message, nothing they had is lost or changed unless they
 // chose to replace it, and no work folder is left behind.
+#include "platform/DiskSpace.h"
 #include "support/TmpfsMount.h"
 #include "support/WorkerFixture.h"
 
@@ -134,5 +135,64 @@ TEST_F(WorkerFaults, TemporaryFolderMountedNoexec)
     EXPECT_EQ(Run(), DONE) << Error;
     EXPECT_EQ(Contents(Settings.OutputDir), (std::map<std::string, std::string>{{"a.txt", "alpha"}}));
 }
+
+// A temporary folder held in memory (a tmpfs /tmp) keeps the small files,
+// but the payload copy, as large as the executable, goes to a disk with
+// room: the temporary folder's own disk, /var/tmp, the output's file system;
+// memory only when no disk has room.
+struct TMemoryTempCase {
+    const char* Name;
+    const char* DisksWithRoom;  // "all", "output" or "none"
+    const char* CopyIn;         // "disk", "output" or "memory"
+};
+std::ostream& operator<<(std::ostream& out, const TMemoryTempCase& c) { return out << c.Name; }
+
+class PayloadWithTemporaryFolderInMemory : public WorkerFaults,
+                                           public ::testing::WithParamInterface<TMemoryTempCase> {};
+
+TEST_P(PayloadWithTemporaryFolderInMemory, GoesToADiskWithRoom)
+{
+    const TMemoryTempCase& c = GetParam();
+    Build(Spec({{"a.txt", "alpha"}}));
+    const std::string memory = Scratch / "memory/";
+    SKIP_WITHOUT_MOUNT(tmpfs, memory, "size=64m");
+    ASSERT_TRUE(IsMemoryBacked(memory));
+    ASSERT_FALSE(IsMemoryBacked(Temp));
+    SetEnvironment(TEMP_FOLDER_VARIABLE, memory);
+    DeleteFolderTree(g_sWorkDir);
+    g_sWorkDir = CreateWorkFolder(10 * 1024 * 1024);
+    ASSERT_EQ(g_sWorkDir.rfind(memory, 0), 0u) << "the main work folder stays in the temporary folder";
+    Settings.DllFile = g_sWorkDir + "7z.dll";
+    ForceDirectories(Settings.OutputDir);
+    const std::string disks = c.DisksWithRoom;
+    const std::string out = Settings.OutputDir;
+    // A full disk cannot be made here for /var/tmp: its free space is told.
+    if (disks != "all") {
+        SetFreeSpaceReaderForTesting([disks, out](const std::string& path) {
+            const bool room = IsMemoryBacked(path) || (disks == "output" && path.rfind(out, 0) == 0);
+            return room ? GetFreeSpaceMiB(path) : 0;
+        });
+    }
+
+    EXPECT_EQ(Run(), DONE) << Error;
+    const std::string copy = Settings.PayloadFile;
+    const std::string copyIn = c.CopyIn;
+    if (copyIn == "memory") {
+        EXPECT_EQ(copy, g_sWorkDir + "tmp.dat");
+    } else {
+        EXPECT_EQ(copy.rfind(memory, 0), std::string::npos) << copy;
+        EXPECT_FALSE(IsMemoryBacked(ExtractFilePath(copy))) << copy;
+        EXPECT_EQ(copy.rfind(out + ".tq_", 0) == 0, copyIn == "output") << copy;
+        EXPECT_FALSE(AnyEntryExists(ExtractFilePath(copy))) << "the copy's own work folder goes after the run";
+    }
+    EXPECT_EQ(Contents(Settings.OutputDir), (std::map<std::string, std::string>{{"a.txt", "alpha"}}));
+    SetEnvironment(TEMP_FOLDER_VARIABLE, Temp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, PayloadWithTemporaryFolderInMemory,
+                         ::testing::Values(TMemoryTempCase{"DiskHasRoom", "all", "disk"},
+                                           TMemoryTempCase{"OnlyTheOutputHasRoom", "output", "output"},
+                                           TMemoryTempCase{"NoDiskHasRoom", "none", "memory"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

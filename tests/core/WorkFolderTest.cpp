@@ -1,13 +1,18 @@
 #include "extract/WorkFolder.h"
 #include "platform/Error.h"
+#include "platform/FileStream.h"
+#include "platform/FolderTree.h"
 #include "platform/Paths.h"
+#include "platform/RunLock.h"
 #include "platform/Resources.h"
 #include "platform/TempFolder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <regex>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -215,6 +220,154 @@ TEST_F(WorkFolders, SaveResourceToFileWritesTheEmbeddedLibraryExactly)
     EXPECT_EQ(ReadWholeFile(scratch / "again.dll").size(), ReadWholeFile(VARNHOLD_7Z_LIBRARY).size());
     EXPECT_THROW(SaveResourceToFile("no_such", "FILE", scratch / "x"), EVarnholdError);
     EXPECT_THROW(SaveResourceToFile("7z_dll", "FILE", scratch / "missing/x.dll"), EVarnholdError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StaleWork, NamesOfThisProgramOnly)
+{
+    struct TNameCase {
+        const char* Name;
+        const char* Prefix;
+        bool Expected;
+    };
+    const TNameCase workFolders[] = {
+        {"tq_1A2F.tmp", "tq_", true},   {"tq_0.tmp", "tq_", true},        {".tq_FFFF.tmp", ".tq_", true},
+        {".tq_FFFF.tmp", "tq_", false}, {"tq_1A2F.tmp", ".tq_", false},   {"tq_12345.tmp", "tq_", false},
+        {"tq_1a2f.tmp", "tq_", false},  {"tq_.tmp", "tq_", false},        {"tq_1A2G.tmp", "tq_", false},
+        {"tq_1A2F.tmp.old", "tq_", false}, {"xtq_1A2F.tmp", "tq_", false}, {"tq_1A2F", "tq_", false}};
+    for (const TNameCase& c : workFolders)
+        EXPECT_EQ(IsWorkFolderName(c.Name, c.Prefix), c.Expected) << c.Name << " for " << c.Prefix;
+    const std::pair<const char*, bool> partFiles[] = {
+        {".report.txt.vx0123ABCD.part", true}, {"..profile.vx0123ABCD.part", true}, {".a.vxFFFFFFFF.part", true},
+        {"..vx0123ABCD.part", false}, {".vx0123ABCD.part", false}, {"report.txt.vx0123ABCD.part", false},
+        {".a.vx0123abcd.part", false}, {".a.vx0123ABC.part", false}, {".a.vx0123ABCDE.part", false},
+        {".a.vx0123ABCD.part2", false}, {".a.xx0123ABCD.part", false}, {".a.part", false}};
+    for (const auto& [name, expected] : partFiles)
+        EXPECT_EQ(IsPartFileName(name), expected) << name;
+}
+
+// What a dead run left goes; what a live run holds, what is not this
+// program's (or not in the place where this program makes it), what is not
+// the user's and what is a link all stay.
+TEST(StaleWork, RemovesOnlyWhatNoLiveRunHolds)
+{
+    enum TKind { kFolder, kOpenFolder, kFile, kLiveFolder, kLivePart, kLink, kFifo, kOthersFolder };
+    struct TEntryCase {
+        TStalePlace Place;
+        const char* Name;
+        TKind Kind;
+        bool Kept;
+    };
+    constexpr TStalePlace TEMP = TStalePlace::spTemporary;
+    constexpr TStalePlace OUT = TStalePlace::spOutput;
+    std::vector<TEntryCase> cases = {
+        {TEMP, "tq_1A2F.tmp", kFolder, false},                  // a dead run's, with files in it
+        {TEMP, "tq_2B3C.tmp", kFile, true},                     // a file, not a folder
+        {TEMP, "tq_xyz.tmp", kFolder, true},                    // not the program's name
+        {TEMP, ".tq_1A2F.tmp", kFolder, true},                  // the output's name, not the temporary folder's
+        {TEMP, ".report.txt.vx0123ABCD.part", kFile, true},     // part files are only beside items
+        {TEMP, "", kLiveFolder, true},                          // this run's own
+        {OUT, ".tq_BEEF.tmp", kFolder, false},                  // a dead run's staging folder
+        {OUT, ".report.txt.vx0123ABCD.part", kFile, false},     // a dead run's part file
+        {OUT, "tq_1A2F.tmp", kFolder, true},                    // the user's: never made in an output folder
+        {OUT, ".notes.txt.vx0123ABCD.part", kFolder, true},     // a folder, not a file
+        {OUT, "report.txt", kFile, true},
+        {OUT, "", kLiveFolder, true},
+        {OUT, ".data.bin.vx89ABCDEF.part", kLivePart, true},
+    };
+#ifndef _WIN32
+    cases.insert(cases.end(), {
+        {OUT, ".tq_CAFE.tmp", kOpenFolder, true},               // open to others: not a work folder
+        {OUT, ".tq_AAAA.tmp", kLink, true},                     // a link to a folder elsewhere
+        {OUT, ".keep.txt.vx0123ABCD.part", kLink, true},
+        {OUT, ".pipe.vx0123ABCD.part", kFifo, true},
+        {TEMP, "tq_BBBB.tmp", kOthersFolder, true},             // another user's
+    });
+#endif
+    TScratchFolder scratch;
+    const std::map<TStalePlace, std::string> places = {{TEMP, scratch / "temp/"}, {OUT, scratch / "out/"}};
+    ForceDirectories(scratch / "elsewhere");
+    WriteTextFile(scratch / "elsewhere/keep.txt", "outside");
+    std::map<TStalePlace, std::vector<std::string>> kept;
+    std::vector<TRunLock> partLocks;
+    std::vector<std::string> liveFolders;
+    for (const TEntryCase& c : cases) {
+        const std::string folder = places.at(c.Place);
+        ForceDirectories(folder);
+        std::string name = c.Name;
+        const std::string path = folder + name;
+        switch (c.Kind) {
+        case kFolder:
+        case kOpenFolder:
+            ForceDirectories(path + "/sub");
+            WriteTextFile(path + "/tmp.dat", "payload");
+            WriteTextFile(path + "/sub/.hidden", "x");
+#ifndef _WIN32
+            ASSERT_EQ(chmod(path.c_str(), c.Kind == kFolder ? 0700 : 0755), 0);
+#endif
+            break;
+        case kFile:
+            WriteTextFile(path, "data");
+            break;
+        case kLiveFolder: {
+            const std::string live = CreateLockedUniqueFolder(folder, c.Place == OUT ? ".tq_" : "tq_");
+            WriteTextFile(live + "staged.txt", "staged");
+            liveFolders.push_back(live);
+            name = ExtractFileName(ExcludeTrailingPathDelimiter(live));
+            break;
+        }
+        case kLivePart: {
+            TFileStream part(path, TFileMode::fmCreateNew);
+            part.WriteBuffer("live", 4);
+            partLocks.push_back(TRunLock::OnOpenFile(part.Handle()));
+            ASSERT_TRUE(partLocks.back().Held());
+            break;  // the writer closes; the lock stays
+        }
+#ifndef _WIN32
+        case kLink:
+            ASSERT_EQ(symlink((scratch / (IsPartFileName(name) ? "elsewhere/keep.txt" : "elsewhere")).c_str(),
+                              path.c_str()), 0);
+            break;
+        case kFifo:
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            break;
+        case kOthersFolder:
+            ForceDirectories(path);
+            ASSERT_EQ(chmod(path.c_str(), 0700), 0);
+            ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+            break;
+#else
+        default:
+            break;
+#endif
+        }
+        if (c.Kept)
+            kept[c.Place].push_back(name);
+    }
+
+    for (const auto& [place, folder] : places) {
+        RemoveStaleWork(folder, place);
+        std::vector<std::string> left = ListFolder(folder);
+        std::sort(left.begin(), left.end());
+        std::sort(kept[place].begin(), kept[place].end());
+        EXPECT_EQ(left, kept[place]) << folder;
+    }
+    for (const std::string& live : liveFolders)
+        EXPECT_EQ(ReadWholeFile(live + "staged.txt"), "staged");
+    EXPECT_EQ(ReadWholeFile(scratch / "elsewhere/keep.txt"), "outside");
+
+    // Once its run lets go, the same work is stale.
+    partLocks.clear();
+    for (const std::string& live : liveFolders)
+        ReleaseFolderLock(live);
+    RemoveStaleWork(places.at(OUT), OUT);
+    RemoveStaleWork(places.at(TEMP), TEMP);
+    for (const std::string& live : liveFolders)
+        EXPECT_FALSE(AnyEntryExists(live)) << live;
+    EXPECT_FALSE(AnyEntryExists(places.at(OUT) + ".data.bin.vx89ABCDEF.part"));
 }
 
 }  // namespace

@@ -151,11 +151,49 @@ TEST_F(WorkerRun, RenameSkipsNamesAlreadyTaken)
     ASSERT_EQ(symlink("nowhere", (Scratch / "report(4).txt").c_str()), 0);  // so does a dangling link
 #endif
     EXPECT_EQ(GetRenameName(Scratch / "report.txt"), Scratch / "report(5).txt");
-    EXPECT_EQ(GetRenameName("/out/data.tar.gz"), "/out/data.tar(1).gz");
-    EXPECT_EQ(GetRenameName("/out/README"), "/out/README(1)");
-    EXPECT_EQ(GetRenameName("/out/.profile"), "/out/(1).profile");
-    EXPECT_EQ(ExtractFileNameNoExt("/out/data.tar.gz"), "data.tar");
-    EXPECT_EQ(ExtractFileNameNoExt("/out/.profile"), "");
+}
+
+TEST_F(WorkerRun, RenamedDotfileStaysHidden)
+{
+    const std::map<std::string, std::string> files = {{".profile", "new profile"}, {"data.tar.gz", "new data"}};
+    Build(Spec(files));
+    for (const auto& [path, content] : files)
+        WriteTextFile(Out(path), "mine");
+    Ui.Answers = {ocRename};
+    ASSERT_EQ(Run(), DONE) << Error;
+    std::map<std::string, std::string> found;
+    for (const std::string& path : ListFiles(Settings.OutputDir))
+        found[path] = ReadWholeFile(Out(path));
+    EXPECT_EQ(found, (std::map<std::string, std::string>{{".profile", "mine"},
+                                                         {".profile(1)", "new profile"},
+                                                         {"data.tar.gz", "mine"},
+                                                         {"data.tar(1).gz", "new data"}}));
+}
+
+TEST(RenameName, KeepsHiddenNamesHiddenAndTheTypeLast)
+{
+    struct TNameCase {
+        const char* Path;
+        const char* Renamed;
+        const char* NoExt;
+    };
+    const TNameCase cases[] = {
+        {"/out/report.txt", "/out/report(1).txt", "report"},
+        {"/out/data.tar.gz", "/out/data.tar(1).gz", "data.tar"},
+        {"/out/README", "/out/README(1)", "README"},
+        // A name that begins with its only dot is hidden, not an extension.
+        {"/out/.profile", "/out/.profile(1)", ".profile"},
+        {"/out/.config.bak", "/out/.config(1).bak", ".config"},
+        {"/out/..dots", "/out/.(1).dots", "."},
+        // A final dot starts no extension.
+        {"/out/name.", "/out/name.(1)", "name."},
+        {"/out/...", "/out/...(1)", "..."},
+        {"/out/sub.dir/plain", "/out/sub.dir/plain(1)", "plain"},
+    };
+    for (const TNameCase& c : cases) {
+        EXPECT_EQ(GetRenameName(c.Path), c.Renamed) << c.Path;
+        EXPECT_EQ(ExtractFileNameNoExt(c.Path), c.NoExt) << c.Path;
+    }
 }
 
 struct TPasswordCase {

@@ -536,6 +536,29 @@ TEST_F(Dialogs, OverWriteShowsSizesAndTimes)
     dialog.close();
 }
 
+// A name from the archive is shown as written: its control characters
+// written out, and markup in it as plain text, in the question and in a
+// message box alike.
+TEST_F(Dialogs, NamesAreShownAsWrittenNeverAsMarkupOrControls)
+{
+    const std::string name = "<b>bold</b>\x1b[2J\r\n<img src=x>.txt";
+    const QString shown = QString::fromStdString("<b>bold</b>\\x1b[2J\\r\\n<img src=x>.txt");
+    const std::string exists = Scratch / name;
+    WriteTextFile(exists, "mine");
+    TfrmOverWrite dialog;
+    dialog.ExistsFile = QString::fromStdString(exists);
+    dialog.NewFile = QString::fromStdString(Scratch / "missing.txt");
+    dialog.show();
+    const QLabel* file = Find<QLabel>(dialog, "lblFile");
+    EXPECT_TRUE(file->text().endsWith(shown)) << file->text().toStdString();
+    EXPECT_EQ(file->textFormat(), Qt::PlainText);
+    EXPECT_EQ(Find<QLabel>(dialog, "lblExistsFile_Size")->text(), "4 bytes") << "the file is read by its real name";
+    dialog.close();
+
+    const auto box = MakeMessage(nullptr, QString::fromStdString(name), QMessageBox::Warning);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+}
+
 TEST_F(Dialogs, FileSizeBeyondFourGiB)
 {
     const std::string big = Scratch / "big.bin";
