@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/PauseGate.h"
 #include "platform/Resources.h"
+#include "platform/SystemText.h"
 #include "platform/TempFolder.h"
 #include "platform/TextTrim.h"
 #include "sevenzip/SevenZip.h"
@@ -143,6 +144,10 @@ void TThreaEncryptFile::Execute()
     // Folders this run made and left empty go: a failed or cancelled run
     // leaves the output folder as it found it.
     RemoveEmptyFolders(FCreatedFolders);
+    // What a failed or cancelled run delivered is on the disk too before
+    // the end is told (a done run flushed before its accounting).
+    if (outcome != DONE && IsRealDirectory(FSettings.OutputDir))
+        FlushFileSystem(FSettings.OutputDir);
     FUi.PostExtractDone(outcome);
 }
 
@@ -370,6 +375,9 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::RunWithReader(I7zArchiveReader& r
     }
     if (FCancelled || IsSet(g_bCancel))
         return Stopped();
+    // The last renames are on the disk before the run says it is done.
+    if (!FlushFileSystem(out))
+        Raise(MakeFailure(TFailureKind::fkCannotWriteOutput, out, LastSystemError()));
     return Account(reader, items, out);
 }
 

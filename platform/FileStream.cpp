@@ -1,5 +1,6 @@
 #include "platform/FileStream.h"
 #include "platform/Error.h"
+#include "platform/FlushLog.h"
 #include "platform/SystemText.h"
 
 #include <cerrno>
@@ -16,6 +17,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
     case TFileMode::fmCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case TFileMode::fmCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     }
+    FWritable = mode != TFileMode::fmOpenRead;
     FHandle = open(fileName.c_str(), flags, 0666);
     // Only a read-only open succeeds on a folder (a write access fails with
     // EISDIR), so only that one needs the check: an item's file is one
@@ -39,18 +41,39 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
 
 TFileStream::~TFileStream()
 {
-    if (FHandle >= 0)
-        close(FHandle);
+    CloseHandleOnce();
+}
+
+int TFileStream::CloseHandleOnce()
+{
+    if (FHandle < 0)
+        return 0;
+    const int error = close(static_cast<int>(FHandle)) == 0 ? 0 : errno;
+    FHandle = -1;
+    if (FWritable)
+        NoteFlushEvent(TFlushEvent::feWritten, FFileName);
+    return error;
+}
+
+bool TFileStream::Flush()
+{
+    if (FHandle < 0 || fdatasync(static_cast<int>(FHandle)) != 0)
+        return false;
+    NoteFlushEvent(TFlushEvent::feFileFlushed, FFileName);
+    return true;
+}
+
+bool TFileStream::FlushUnlessGrouped()
+{
+    // syncfs flushes a whole group of files at once (FlushFileSystem).
+    return true;
 }
 
 void TFileStream::Close()
 {
     if (FHandle < 0)
         return;
-    const int result = close(FHandle);
-    FHandle = -1;
-    if (result != 0) {
-        const int error = errno;
+    if (const int error = CloseHandleOnce()) {
         throw EVarnholdError(MakeFailure(TFailureKind::fkUnexpected, FFileName, error),
                              FormatText("Cannot write file \"%s\". %s", {FFileName, SystemErrorText(error)}));
     }

@@ -40,9 +40,22 @@ public:
     // Closes the file now and reports a failure to flush it (a full disk on
     // some file systems shows only here).
     void Close();
+    // Puts the file's data on the disk now (fdatasync, FlushFileBuffers);
+    // false when the system reports a failure.
+    bool Flush();
+    // Where the system cannot flush a whole file system at once (Windows),
+    // flushes this file before it is closed and renamed; elsewhere does
+    // nothing, and FlushFileSystem later makes a whole group durable with
+    // one call. False when a flush failed.
+    bool FlushUnlessGrouped();
 
 private:
+    // Closes the handle: 0, or the system's error code. A file written
+    // through this stream is noted as written.
+    int CloseHandleOnce();
+
     std::string FFileName;
     intptr_t FHandle = -1;  // a file descriptor, or a Windows HANDLE
     int FLastError = 0;
+    bool FWritable = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/FileStream.h"
 #include "platform/Error.h"
+#include "platform/FlushLog.h"
 #include "platform/SystemText.h"
 #include "platform/Win32Text.h"
 
@@ -51,6 +52,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
         share = 0;
         break;
     }
+    FWritable = mode != TFileMode::fmOpenRead;
     const std::wstring wideName = Widen(fileName);
     const HANDLE file = CreateFileW(wideName.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -68,18 +70,39 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
 
 TFileStream::~TFileStream()
 {
-    if (FHandle != NO_HANDLE)
-        CloseHandle(AsHandle(FHandle));
+    CloseHandleOnce();
+}
+
+int TFileStream::CloseHandleOnce()
+{
+    if (FHandle == NO_HANDLE)
+        return 0;
+    const int error = CloseHandle(AsHandle(FHandle)) ? 0 : static_cast<int>(GetLastError());
+    FHandle = NO_HANDLE;
+    if (FWritable)
+        NoteFlushEvent(TFlushEvent::feWritten, FFileName);
+    return error;
+}
+
+bool TFileStream::Flush()
+{
+    if (FHandle == NO_HANDLE || !FlushFileBuffers(AsHandle(FHandle)))
+        return false;
+    NoteFlushEvent(TFlushEvent::feFileFlushed, FFileName);
+    return true;
+}
+
+bool TFileStream::FlushUnlessGrouped()
+{
+    // Windows flushes a whole volume only for an administrator, so each
+    // file is flushed on its own before it takes its name.
+    return Flush();
 }
 
 void TFileStream::Close()
 {
-    if (FHandle == NO_HANDLE)
-        return;
-    const BOOL closed = CloseHandle(AsHandle(FHandle));
-    FHandle = NO_HANDLE;
-    if (!closed)
-        RaiseCannotWrite(FFileName, static_cast<int>(GetLastError()));
+    if (const int error = CloseHandleOnce())
+        RaiseCannotWrite(FFileName, error);
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count)

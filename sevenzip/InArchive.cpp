@@ -18,6 +18,14 @@ namespace {
 constexpr uint64_t OPEN_SCAN_LIMIT = 1048576;
 constexpr uint32_t ALL_ITEMS = 0xFFFFFFFF;
 
+// Complete items wait under their temporary names until a group is full;
+// then one flush of the file system puts the whole group on the disk before
+// any of it takes its name. A flush costs about as much for a thousand small
+// files as for one, so groups are large; the bounds keep the files waiting
+// under temporary names, and the data a flush has to write, within reason.
+constexpr size_t GROUP_FILES = 4096;
+constexpr int64_t GROUP_BYTES = 256 * 1024 * 1024;
+
 // An item's output file: created new under its temporary name, it takes the
 // item's modification time when it is closed, as archivers do (the
 // overwrite question compares times). A write that fails (a full disk) is
@@ -26,33 +34,49 @@ constexpr uint32_t ALL_ITEMS = 0xFFFFFFFF;
 class TItemFileStream final : public TFileStream {
 public:
     TItemFileStream(const std::string& fileName, const std::string& target, const PROPVARIANT& modified,
-                    std::string& writeError, int& writeErrno)
+                    std::string& writeError, int& writeErrno, std::shared_ptr<bool> failed)
         : TFileStream(fileName, TFileMode::fmCreateNew), FTarget(target), FModified(modified.vt == VT_FILETIME),
-          FTime(modified.filetime), FWriteError(writeError), FWriteErrno(writeErrno)
+          FTime(modified.filetime), FWriteError(writeError), FWriteErrno(writeErrno), FFailed(std::move(failed))
     {
     }
     int64_t Write(const void* buffer, int64_t count) override
     {
         const int64_t done = TFileStream::Write(buffer, count);
-        if (done != count && FWriteError.empty()) {
-            FWriteErrno = LastError();  // the code for a full disk when the system gave none
-            FWriteError = FTarget;
-        }
+        if (done != count)
+            NoteWriteError(LastError());  // the code for a full disk when the system gave none
         return done;
     }
     ~TItemFileStream() override
     {
-        if (!FModified)
-            return;
-        SetModificationTime((static_cast<uint64_t>(FTime.dwHighDateTime) << 32) | FTime.dwLowDateTime);
+        if (FModified)
+            SetModificationTime((static_cast<uint64_t>(FTime.dwHighDateTime) << 32) | FTime.dwLowDateTime);
+        // A file that could not be flushed or closed is not whole on the
+        // disk, and never takes its name.
+        if (!FlushUnlessGrouped())
+            NoteWriteError(LastSystemError());
+        try {
+            Close();
+        } catch (const EVarnholdError& error) {
+            NoteWriteError(error.Failure().SystemCode);
+        }
     }
 
 private:
+    void NoteWriteError(int error)
+    {
+        *FFailed = true;
+        if (!FWriteError.empty())
+            return;
+        FWriteErrno = error;
+        FWriteError = FTarget;
+    }
+
     std::string FTarget;
     bool FModified;
     FILETIME FTime;
     std::string& FWriteError;
     int& FWriteErrno;
+    std::shared_ptr<bool> FFailed;  // shared with the item's pending entry
 };
 
 [[noreturn]] void RaiseCannotCreate(const std::string& target, int error)
@@ -296,6 +320,8 @@ void T7zInArchive::RunFolderExtract(const uint32_t* indices, uint32_t count, con
     FCollisions.clear();
     FCreatedFolders.clear();
     FPending.clear();
+    FGroup.clear();
+    FGroupBytes = 0;
     FWritten.assign(ItemCount(), false);
     // An empty folder would put the archive's paths at the root of the file system.
     if (folder.empty())
@@ -307,31 +333,80 @@ void T7zInArchive::RunFolderExtract(const uint32_t* indices, uint32_t count, con
         RunExtract(indices, count, false);
     } catch (...) {
         DiscardPendingItems();
+        // What was complete before the end is still delivered, durably.
+        try {
+            CommitGroup();
+            FlushFileSystem(ExtractFolder);
+        } catch (...) {
+            DiscardGroup();
+        }
         for (const TFolderCollision& collision : FCollisions)
             DeleteFile(collision.TempFile);
         FCollisions.clear();
         throw;
     }
     DiscardPendingItems();
+    CommitGroup();
+    // The last group's renames are on the disk before the call returns.
+    if (!FlushFileSystem(ExtractFolder))
+        RaiseCannotCreate(ExtractFolder, LastSystemError());
 }
 
-void T7zInArchive::CommitFolderItem(uint32_t index)
+void T7zInArchive::QueueFolderItem(uint32_t index)
 {
     const auto pending = FPending.find(index);
     if (pending == FPending.end())
         return;
     const TPendingItem item = pending->second;
     FPending.erase(pending);
-    if (RenameNoReplace(item.TempFile, item.Target)) {
-        if (index < FWritten.size())
-            FWritten[index] = true;
-    } else if (SystemReasonOf(LastSystemError()) == TSystemReason::srExists) {
-        FCollisions.push_back({index, item.TempFile, item.Target});
-    } else {
-        const int error = LastSystemError();
+    // A file that could not be written whole never takes its name.
+    if (*item.Failed) {
         DeleteFile(item.TempFile);
-        RaiseCannotCreate(item.Target, error);
+        return;
     }
+    FGroup.push_back({index, item});
+    FGroupBytes += std::max<int64_t>(ItemSize(index), 0);
+    if (FGroup.size() >= GROUP_FILES || FGroupBytes >= GROUP_BYTES)
+        CommitGroup();
+}
+
+void T7zInArchive::CommitGroup()
+{
+    if (FGroup.empty())
+        return;
+    // Nothing takes a name before its data is on the disk: after a power cut
+    // a final name holds whole data or is not there at all.
+    if (!FlushFileSystem(ExtractFolder)) {
+        const int error = LastSystemError();
+        const std::string first = FGroup.front().second.Target;
+        DiscardGroup();
+        RaiseCannotCreate(first, error);
+    }
+    std::vector<std::pair<uint32_t, TPendingItem>> group;
+    group.swap(FGroup);
+    FGroupBytes = 0;
+    for (size_t k = 0; k < group.size(); ++k) {
+        const auto& [index, item] = group[k];
+        if (RenameNoReplace(item.TempFile, item.Target)) {
+            if (index < FWritten.size())
+                FWritten[index] = true;
+        } else if (SystemReasonOf(LastSystemError()) == TSystemReason::srExists) {
+            FCollisions.push_back({index, item.TempFile, item.Target});
+        } else {
+            const int error = LastSystemError();
+            for (size_t rest = k; rest < group.size(); ++rest)
+                DeleteFile(group[rest].second.TempFile);
+            RaiseCannotCreate(item.Target, error);
+        }
+    }
+}
+
+void T7zInArchive::DiscardGroup()
+{
+    for (const auto& [index, item] : FGroup)
+        DeleteFile(item.TempFile);
+    FGroup.clear();
+    FGroupBytes = 0;
 }
 
 void T7zInArchive::DiscardPendingItems()
@@ -429,10 +504,11 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
         ReadItemProperty(index, kpidMTime, modified);
         std::unique_ptr<TItemFileStream> file;
         std::string tempFile;
+        auto failed = std::make_shared<bool>(false);
         for (unsigned attempt = 0; !file; ++attempt) {
             tempFile = TemporaryNameBeside(target, attempt);
             try {
-                file = std::make_unique<TItemFileStream>(tempFile, target, modified, FWriteError, FWriteErrno);
+                file = std::make_unique<TItemFileStream>(tempFile, target, modified, FWriteError, FWriteErrno, failed);
             } catch (const EVarnholdError& error) {
                 if (error.Failure().Reason != TSystemReason::srExists || attempt >= 100) {
                     ClearProperty(modified);
@@ -441,7 +517,7 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
             }
         }
         ClearProperty(modified);
-        FPending[index] = {tempFile, target};
+        FPending[index] = {tempFile, target, failed};
         TComPtr<IOutStream> stream(static_cast<IOutStream*>(new T7zStream(file.get(), soOwned)));
         file.release();  // the stream owns the file now
         *outStream = stream.Detach();
@@ -460,7 +536,7 @@ HRESULT T7zInArchive::SetOperationResult(int32_t opRes) noexcept
     // closed and whole, or it is damaged and goes.
     if (opRes == kOperationOk) {
         try {
-            CommitFolderItem(FCurrentIndex);
+            QueueFolderItem(FCurrentIndex);
         } catch (...) {
             FCallbackError = std::current_exception();
             return E_ABORT;

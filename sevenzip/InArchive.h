@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <map>
+#include <memory>
 
 class T7zInArchive final : public T7zArchive,
                            public I7zArchiveReader,
@@ -83,9 +84,15 @@ private:
     void RunExtract(const uint32_t* indices, uint32_t count, bool test);
     HRESULT CreateFolderStream(uint32_t index, ISequentialOutStream** outStream) noexcept;
     void RunFolderExtract(const uint32_t* indices, uint32_t count, const std::string& folder);
-    // Gives the item's temporary file its name, or notes the collision.
-    void CommitFolderItem(uint32_t index);
-    // Deletes the temporary files of items never committed.
+    // Adds the complete item to the group waiting for its names; a full
+    // group is committed.
+    void QueueFolderItem(uint32_t index);
+    // Flushes the file system, then gives each file of the group its name or
+    // notes its collision.
+    void CommitGroup();
+    // Deletes the temporary files of the group (their data is not durable).
+    void DiscardGroup();
+    // Deletes the temporary files of items never complete.
     void DiscardPendingItems();
     HRESULT ReportProgress(bool isTotal, uint64_t value) noexcept;
 
@@ -116,8 +123,11 @@ private:
     struct TPendingItem {
         std::string TempFile;
         std::string Target;
+        std::shared_ptr<bool> Failed;  // set by the file's stream when a write, flush or close failed
     };
     std::map<uint32_t, TPendingItem> FPending;
+    std::vector<std::pair<uint32_t, TPendingItem>> FGroup;  // complete, waiting for the flush
+    int64_t FGroupBytes = 0;
     std::vector<TFolderCollision> FCollisions;
     std::vector<std::string> FCreatedFolders;
     std::vector<bool> FWritten;
