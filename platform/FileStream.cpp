@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileName(fileName)
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode, unsigned permissions) : FFileName(fileName)
 {
     int flags = O_CLOEXEC;
     switch (mode) {
@@ -18,7 +18,8 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
     case TFileMode::fmCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     }
     FWritable = mode != TFileMode::fmOpenRead;
-    FHandle = open(fileName.c_str(), flags, 0666);
+    // Never more than the permission bits: no setuid, setgid or sticky bit.
+    FHandle = open(fileName.c_str(), flags, static_cast<mode_t>(permissions & 0777));
     // Only a read-only open succeeds on a folder (a write access fails with
     // EISDIR), so only that one needs the check: an item's file is one
     // call fewer.
@@ -29,6 +30,13 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
             FHandle = -1;
             errno = EISDIR;
         }
+    }
+    // A umask that takes the owner's own rights would leave a file the user
+    // cannot open.
+    if (FHandle >= 0 && (flags & O_CREAT)) {
+        struct stat info;
+        if (fstat(FHandle, &info) == 0 && (info.st_mode & 0600) != 0600)
+            fchmod(FHandle, (info.st_mode & 0777) | 0600);
     }
     if (FHandle < 0) {
         const int error = errno;

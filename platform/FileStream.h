@@ -14,9 +14,14 @@ enum class TFileMode {
     fmCreateNew,      // created; fails when anything (a link included) is at the name
 };
 
+// What a created file asks for: read and write for everyone, as the umask allows.
+constexpr unsigned DEFAULT_PERMISSIONS = 0666;
+
 class TFileStream : public TStream {
 public:
-    TFileStream(const std::string& fileName, TFileMode mode);
+    // A created file gets `permissions` (Unix mode bits; Windows has none),
+    // masked by the umask, but its owner can always read and write it.
+    TFileStream(const std::string& fileName, TFileMode mode, unsigned permissions = DEFAULT_PERMISSIONS);
     ~TFileStream() override;
 
     int64_t Read(void* buffer, int64_t count) override;

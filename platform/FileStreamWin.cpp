@@ -27,7 +27,7 @@ constexpr int64_t MAX_CHUNK = 1 << 30;
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileName(fileName)
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode, unsigned) : FFileName(fileName)
 {
     DWORD access = GENERIC_READ;
     DWORD share = FILE_SHARE_READ;

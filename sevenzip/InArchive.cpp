@@ -33,9 +33,9 @@ constexpr int64_t GROUP_BYTES = 256 * 1024 * 1024;
 // library's generic one.
 class TItemFileStream final : public TFileStream {
 public:
-    TItemFileStream(const std::string& fileName, const std::string& target, const PROPVARIANT& modified,
-                    std::string& writeError, int& writeErrno, std::shared_ptr<bool> failed)
-        : TFileStream(fileName, TFileMode::fmCreateNew), FTarget(target), FModified(modified.vt == VT_FILETIME),
+    TItemFileStream(const std::string& fileName, const std::string& target, unsigned permissions,
+                    const PROPVARIANT& modified, std::string& writeError, int& writeErrno, std::shared_ptr<bool> failed)
+        : TFileStream(fileName, TFileMode::fmCreateNew, permissions), FTarget(target), FModified(modified.vt == VT_FILETIME),
           FTime(modified.filetime), FWriteError(writeError), FWriteErrno(writeErrno), FFailed(std::move(failed))
     {
     }
@@ -78,6 +78,20 @@ private:
     int& FWriteErrno;
     std::shared_ptr<bool> FFailed;  // shared with the item's pending entry
 };
+
+// The archive keeps a Unix mode in the high 16 bits of an item's attributes
+// when this flag is set.
+constexpr uint32_t ATTRIBUTE_UNIX_EXTENSION = 0x8000;
+
+// What an item's file asks for: the execute bits its archive stored, and
+// read and write as any new file (the umask applies to both). Never setuid,
+// setgid or sticky, never a right taken from the owner.
+unsigned ItemPermissions(const PROPVARIANT& attributes)
+{
+    if (attributes.vt != VT_UI4 || !(attributes.ulVal & ATTRIBUTE_UNIX_EXTENSION))
+        return DEFAULT_PERMISSIONS;
+    return DEFAULT_PERMISSIONS | ((attributes.ulVal >> 16) & 0111);
+}
 
 [[noreturn]] void RaiseCannotCreate(const std::string& target, int error)
 {
@@ -500,6 +514,10 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
         // A part of the path that is a link or a file is never passed through.
         if (!ForceDirectoriesBelow(ExtractFolder, ExtractFilePath(itemPath), FCreatedFolders))
             RaiseCannotCreate(target, LastSystemError());
+        PROPVARIANT attributes;
+        ReadItemProperty(index, kpidAttrib, attributes);
+        const unsigned permissions = ItemPermissions(attributes);
+        ClearProperty(attributes);
         PROPVARIANT modified;
         ReadItemProperty(index, kpidMTime, modified);
         std::unique_ptr<TItemFileStream> file;
@@ -508,7 +526,8 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
         for (unsigned attempt = 0; !file; ++attempt) {
             tempFile = TemporaryNameBeside(target, attempt);
             try {
-                file = std::make_unique<TItemFileStream>(tempFile, target, modified, FWriteError, FWriteErrno, failed);
+                file = std::make_unique<TItemFileStream>(tempFile, target, permissions, modified, FWriteError,
+                                                         FWriteErrno, failed);
             } catch (const EVarnholdError& error) {
                 if (error.Failure().Reason != TSystemReason::srExists || attempt >= 100) {
                     ClearProperty(modified);
