@@ -439,15 +439,33 @@ void TThreaEncryptFile::ExtractInto(I7zArchiveReader& reader, const std::vector<
     }
     const std::vector<std::string> created = reader.CreatedFolders();
     FCreatedFolders.insert(FCreatedFolders.end(), created.begin(), created.end());
+    const std::vector<TItemFailure> failed = reader.ItemFailures();
+    FNotDelivered.insert(FNotDelivered.end(), failed.begin(), failed.end());
+}
+
+void TThreaEncryptFile::NoteNotDelivered(const std::string& itemPath, const std::string& dest)
+{
+    const int error = LastSystemError();
+    if (DoomsEveryLaterItem(SystemReasonOf(error)))
+        Raise(MakeFailure(TFailureKind::fkCannotWriteOutput, dest, error));
+    FNotDelivered.push_back({itemPath, SystemReasonOf(error), error});
 }
 
 void TThreaEncryptFile::PlaceCollisions(I7zArchiveReader& reader)
 {
-    for (const TFolderCollision& collision : reader.Collisions()) {
-        if (!IsSet(g_bCancel)) {
-            OutputDebugString(collision.Target);
-            if (!PlaceConflict(collision.TempFile, collision.Target))
-                FNotPlaced.push_back(collision.Target);
+    const std::vector<TFolderCollision> collisions = reader.Collisions();
+    for (const TFolderCollision& collision : collisions) {
+        try {
+            if (!IsSet(g_bCancel)) {
+                OutputDebugString(collision.Target);
+                if (!PlaceConflict(collision.TempFile, collision.Target))
+                    NoteNotDelivered(reader.ItemPath(collision.Index), collision.Target);
+            }
+        } catch (...) {
+            // The run ends here: no waiting data stays behind in the output.
+            for (const TFolderCollision& left : collisions)
+                DeleteFile(left.TempFile);
+            throw;
         }
         // Left alone or cancelled: the waiting data is ours to remove.
         DeleteFile(collision.TempFile);
@@ -490,11 +508,13 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::Account(I7zArchiveReader& reader,
         failure.Names = damaged;
         Raise(failure);
     }
-    if (!FNotPlaced.empty()) {
+    if (!FNotDelivered.empty()) {
         TFailure failure;
         failure.Kind = TFailureKind::fkFileNotPlaced;
         failure.Path = out;
-        failure.Names = FNotPlaced;
+        failure.Items = FNotDelivered;
+        for (const TItemFailure& item : FNotDelivered)
+            failure.Names.push_back(item.Name);
         Raise(failure);
     }
     return DONE;

@@ -331,10 +331,12 @@ void T7zInArchive::ExtractSelectedToFolder(const uint32_t* indices, uint32_t cou
 void T7zInArchive::RunFolderExtract(const uint32_t* indices, uint32_t count, const std::string& folder)
 {
     FRefusedPaths.clear();
+    FItemFailures.clear();
     FCollisions.clear();
     FCreatedFolders.clear();
     FPending.clear();
     FGroup.clear();
+    FGroupTargets.clear();
     FGroupBytes = 0;
     FWritten.assign(ItemCount(), false);
     // An empty folder would put the archive's paths at the root of the file system.
@@ -379,6 +381,7 @@ void T7zInArchive::QueueFolderItem(uint32_t index)
         return;
     }
     FGroup.push_back({index, item});
+    FGroupTargets.insert(item.Target);
     FGroupBytes += std::max<int64_t>(ItemSize(index), 0);
     if (FGroup.size() >= GROUP_FILES || FGroupBytes >= GROUP_BYTES)
         CommitGroup();
@@ -398,6 +401,7 @@ void T7zInArchive::CommitGroup()
     }
     std::vector<std::pair<uint32_t, TPendingItem>> group;
     group.swap(FGroup);
+    FGroupTargets.clear();
     FGroupBytes = 0;
     for (size_t k = 0; k < group.size(); ++k) {
         const auto& [index, item] = group[k];
@@ -408,9 +412,14 @@ void T7zInArchive::CommitGroup()
             FCollisions.push_back({index, item.TempFile, item.Target});
         } else {
             const int error = LastSystemError();
-            for (size_t rest = k; rest < group.size(); ++rest)
-                DeleteFile(group[rest].second.TempFile);
-            RaiseCannotCreate(item.Target, error);
+            DeleteFile(item.TempFile);
+            try {
+                NoteItemFailure(index, item.Target, error);
+            } catch (...) {
+                for (size_t rest = k + 1; rest < group.size(); ++rest)
+                    DeleteFile(group[rest].second.TempFile);
+                throw;
+            }
         }
     }
 }
@@ -420,6 +429,7 @@ void T7zInArchive::DiscardGroup()
     for (const auto& [index, item] : FGroup)
         DeleteFile(item.TempFile);
     FGroup.clear();
+    FGroupTargets.clear();
     FGroupBytes = 0;
 }
 
@@ -511,9 +521,19 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
             return S_OK;
         }
         const std::string target = ExtractFolder + itemPath;
+        // A file waiting in the group under a name that is a folder of this
+        // item's path takes its name first: the item then meets it as the
+        // file it is, as it would without the group.
+        for (size_t slash = itemPath.find_first_of(PATH_DELIMITERS); slash != std::string::npos;
+             slash = itemPath.find_first_of(PATH_DELIMITERS, slash + 1)) {
+            if (FGroupTargets.count(ExtractFolder + itemPath.substr(0, slash))) {
+                CommitGroup();
+                break;
+            }
+        }
         // A part of the path that is a link or a file is never passed through.
         if (!ForceDirectoriesBelow(ExtractFolder, ExtractFilePath(itemPath), FCreatedFolders))
-            RaiseCannotCreate(target, LastSystemError());
+            return SkipItem(index, target, LastSystemError());
         PROPVARIANT attributes;
         ReadItemProperty(index, kpidAttrib, attributes);
         const unsigned permissions = ItemPermissions(attributes);
@@ -531,7 +551,7 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
             } catch (const EVarnholdError& error) {
                 if (error.Failure().Reason != TSystemReason::srExists || attempt >= 100) {
                     ClearProperty(modified);
-                    RaiseCannotCreate(target, error.Failure().SystemCode);
+                    return SkipItem(index, target, error.Failure().SystemCode);
                 }
             }
         }
@@ -545,6 +565,22 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
         FCallbackError = std::current_exception();
         return E_ABORT;
     }
+}
+
+HRESULT T7zInArchive::SkipItem(uint32_t index, const std::string& target, int error)
+{
+    NoteItemFailure(index, target, error);
+    // No stream: the library passes over the item's data.
+    return S_OK;
+}
+
+void T7zInArchive::NoteItemFailure(uint32_t index, const std::string& target, int error)
+{
+    // A full or read-only disk, or an output folder that is gone, fails
+    // every file after this one too: the extraction ends here.
+    if (DoomsEveryLaterItem(SystemReasonOf(error)) || !DirectoryExists(ExtractFolder))
+        RaiseCannotCreate(target, error);
+    FItemFailures.push_back({ItemPath(index), SystemReasonOf(error), error});
 }
 
 HRESULT T7zInArchive::SetOperationResult(int32_t opRes) noexcept

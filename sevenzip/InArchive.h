@@ -8,6 +8,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <set>
 
 class T7zInArchive final : public T7zArchive,
                            public I7zArchiveReader,
@@ -50,6 +51,7 @@ public:
     std::vector<TFolderCollision> Collisions() override { return FCollisions; }
     std::vector<std::string> CreatedFolders() override { return FCreatedFolders; }
     bool ItemWritten(uint32_t index) override { return index < FWritten.size() && FWritten[index]; }
+    std::vector<TItemFailure> ItemFailures() override { return FItemFailures; }
 
     // IArchiveOpenCallback (answers only)
     HRESULT SetTotal(const uint64_t*, const uint64_t*) noexcept override { return S_OK; }
@@ -83,6 +85,10 @@ private:
     // One Extract call with this object as call-back; raises what went wrong.
     void RunExtract(const uint32_t* indices, uint32_t count, bool test);
     HRESULT CreateFolderStream(uint32_t index, ISequentialOutStream** outStream) noexcept;
+    // Records that the item cannot be written (no stream: its data is passed
+    // over), or raises when the reason dooms every later item as well.
+    HRESULT SkipItem(uint32_t index, const std::string& target, int error);
+    void NoteItemFailure(uint32_t index, const std::string& target, int error);
     void RunFolderExtract(const uint32_t* indices, uint32_t count, const std::string& folder);
     // Adds the complete item to the group waiting for its names; a full
     // group is committed.
@@ -127,8 +133,10 @@ private:
     };
     std::map<uint32_t, TPendingItem> FPending;
     std::vector<std::pair<uint32_t, TPendingItem>> FGroup;  // complete, waiting for the flush
+    std::set<std::string> FGroupTargets;  // the names the group's files will take
     int64_t FGroupBytes = 0;
     std::vector<TFolderCollision> FCollisions;
+    std::vector<TItemFailure> FItemFailures;
     std::vector<std::string> FCreatedFolders;
     std::vector<bool> FWritten;
 };

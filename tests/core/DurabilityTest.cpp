@@ -86,14 +86,7 @@ struct TDurableCase {
 };
 std::ostream& operator<<(std::ostream& out, const TDurableCase& c) { return out << c.Name; }
 
-class DurableOutput : public WorkerRun, public ::testing::WithParamInterface<TDurableCase> {
-public:
-    using WorkerRun::Build;
-    using WorkerRun::Out;
-    using WorkerRun::Scratch;
-    using WorkerRun::Settings;
-    using WorkerRun::Ui;
-
+class DurableOutput : public WorkerTable<TDurableCase> {
 protected:
     void TearDown() override
     {
@@ -131,6 +124,7 @@ void Arrange(DurableOutput& t, const std::map<std::string, std::string>& files, 
         WriteTextFile(t.Out(name), "mine");
 }
 
+#ifndef _WIN32
 std::map<std::string, std::string> ManyFiles(int count)
 {
     std::map<std::string, std::string> files;
@@ -138,6 +132,7 @@ std::map<std::string, std::string> ManyFiles(int count)
         files["d" + std::to_string(i % 7) + "/f" + std::to_string(i) + ".txt"] = std::to_string(i);
     return files;
 }
+#endif
 
 std::vector<TDurableCase> DurableCases()
 {
