@@ -17,7 +17,8 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode, unsigned p
     case TFileMode::fmCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case TFileMode::fmCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     }
-    FWritable = mode != TFileMode::fmOpenRead;
+    // A created file is new on the disk even before its first byte.
+    FUnflushed = mode == TFileMode::fmCreate || mode == TFileMode::fmCreateNew;
     // Never more than the permission bits: no setuid, setgid or sticky bit.
     FHandle = open(fileName.c_str(), flags, static_cast<mode_t>(permissions & 0777));
     // Only a read-only open succeeds on a folder (a write access fails with
@@ -58,7 +59,7 @@ int TFileStream::CloseHandleOnce()
         return 0;
     const int error = close(static_cast<int>(FHandle)) == 0 ? 0 : errno;
     FHandle = -1;
-    if (FWritable)
+    if (FUnflushed)
         NoteFlushEvent(TFlushEvent::feWritten, FFileName);
     return error;
 }
@@ -67,6 +68,7 @@ bool TFileStream::Flush()
 {
     if (FHandle < 0 || fdatasync(static_cast<int>(FHandle)) != 0)
         return false;
+    FUnflushed = false;
     NoteFlushEvent(TFlushEvent::feFileFlushed, FFileName);
     return true;
 }
@@ -115,6 +117,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count)
             break;
         }
         done += put;
+        FUnflushed = true;
     }
     return done;
 }
@@ -148,6 +151,7 @@ bool TFileStream::SetModificationTime(uint64_t fileTime)
 
 void TFileStream::SetSize(int64_t newSize)
 {
+    FUnflushed = true;
     if (ftruncate(FHandle, newSize) != 0) {
         const int error = errno;
         throw EVarnholdError(MakeFailure(TFailureKind::fkUnexpected, FFileName, error),

@@ -55,12 +55,12 @@ public:
     bool FlushUnlessGrouped();
 
 private:
-    // Closes the handle: 0, or the system's error code. A file written
-    // through this stream is noted as written.
+    // Closes the handle: 0, or the system's error code. A file created or
+    // written through this stream since its last flush is noted as written.
     int CloseHandleOnce();
 
     std::string FFileName;
     intptr_t FHandle = -1;  // a file descriptor, or a Windows HANDLE
     int FLastError = 0;
-    bool FWritable = false;
+    bool FUnflushed = false;  // created or written since the last flush
 };

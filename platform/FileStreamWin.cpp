@@ -52,7 +52,8 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode, unsigned) 
         share = 0;
         break;
     }
-    FWritable = mode != TFileMode::fmOpenRead;
+    // A created file is new on the disk even before its first byte.
+    FUnflushed = mode == TFileMode::fmCreate || mode == TFileMode::fmCreateNew;
     const std::wstring wideName = Widen(fileName);
     const HANDLE file = CreateFileW(wideName.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -79,7 +80,7 @@ int TFileStream::CloseHandleOnce()
         return 0;
     const int error = CloseHandle(AsHandle(FHandle)) ? 0 : static_cast<int>(GetLastError());
     FHandle = NO_HANDLE;
-    if (FWritable)
+    if (FUnflushed)
         NoteFlushEvent(TFlushEvent::feWritten, FFileName);
     return error;
 }
@@ -88,6 +89,7 @@ bool TFileStream::Flush()
 {
     if (FHandle == NO_HANDLE || !FlushFileBuffers(AsHandle(FHandle)))
         return false;
+    FUnflushed = false;
     NoteFlushEvent(TFlushEvent::feFileFlushed, FFileName);
     return true;
 }
@@ -137,6 +139,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count)
             break;
         }
         done += put;
+        FUnflushed = true;
     }
     return done;
 }
@@ -168,6 +171,7 @@ bool TFileStream::SetModificationTime(uint64_t fileTime)
 
 void TFileStream::SetSize(int64_t newSize)
 {
+    FUnflushed = true;
     if (Seek(newSize, soBeginning) != newSize || !SetEndOfFile(AsHandle(FHandle)))
         RaiseCannotWrite(FFileName, static_cast<int>(GetLastError()));
 }

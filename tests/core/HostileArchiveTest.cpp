@@ -92,9 +92,13 @@ TEST_F(HostileArchives, ControlCharactersInANameAreJustCharacters)
     const std::string name = "bad\001name\twith\ncontrols.txt";
     BuildRenamed("b.txt", name);
 #ifdef _WIN32
-    // Windows takes no control characters in names: the file is not made.
+    // Windows takes no control characters in names: the file is not made,
+    // and named as not delivered.
     EXPECT_EQ(Run(), FAILED) << Error;
-    EXPECT_NE(Error.find("Cannot create file"), std::string::npos) << Error;
+    EXPECT_EQ(LastFailure.Kind, TFailureKind::fkFileNotPlaced) << Error;
+    ASSERT_EQ(LastFailure.Items.size(), 1u) << Error;
+    EXPECT_EQ(LastFailure.Items[0].Name, name);
+    EXPECT_EQ(ReadWholeFile(Out("a.txt")), "alpha");
 #else
     EXPECT_EQ(Run(), DONE) << Error;
     EXPECT_EQ(ReadWholeFile(Out(name)), "bravo");
