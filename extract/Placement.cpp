@@ -82,7 +82,7 @@ void TThreaEncryptFile::PlaceFiles(I7zArchiveReader& reader, const std::vector<u
                 }
             }
             if (!placed)
-                FNotPlaced.push_back(dest);
+                NoteNotDelivered(path, dest);
         }
         g_nFilesPlaced.fetch_add(1);
     }

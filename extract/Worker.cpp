@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/PauseGate.h"
 #include "platform/Resources.h"
+#include "platform/SystemText.h"
 #include "platform/TempFolder.h"
 #include "platform/TextTrim.h"
 #include "sevenzip/SevenZip.h"
@@ -199,6 +200,10 @@ void TThreaEncryptFile::Execute()
     // Folders this run made and left empty go: a failed or cancelled run
     // leaves the output folder as it found it.
     RemoveEmptyFolders(FCreatedFolders);
+    // What a failed or cancelled run delivered is on the disk too before
+    // the end is told (a done run flushed before its accounting).
+    if (outcome != DONE && IsRealDirectory(FSettings.OutputDir))
+        FlushFileSystem(FSettings.OutputDir);
     FUi.PostExtractDone(outcome);
 }
 
@@ -453,6 +458,9 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::RunWithReader(I7zArchiveReader& r
     }
     if (FCancelled || IsSet(g_bCancel))
         return Stopped();
+    // The last renames are on the disk before the run says it is done.
+    if (!FlushFileSystem(out))
+        Raise(MakeFailure(TFailureKind::fkCannotWriteOutput, out, LastSystemError()));
     return Account(reader, items, out);
 }
 
@@ -514,17 +522,38 @@ void TThreaEncryptFile::ExtractInto(I7zArchiveReader& reader, const std::vector<
     }
     const std::vector<std::string> created = reader.CreatedFolders();
     FCreatedFolders.insert(FCreatedFolders.end(), created.begin(), created.end());
+    const std::vector<TItemFailure> failed = reader.ItemFailures();
+    FNotDelivered.insert(FNotDelivered.end(), failed.begin(), failed.end());
+}
+
+void TThreaEncryptFile::NoteNotDelivered(const std::string& itemPath, const std::string& dest)
+{
+    const int error = LastSystemError();
+    if (DoomsEveryLaterItem(SystemReasonOf(error)))
+        Raise(MakeFailure(TFailureKind::fkCannotWriteOutput, dest, error));
+    FNotDelivered.push_back({itemPath, SystemReasonOf(error), error});
 }
 
 void TThreaEncryptFile::PlaceCollisions(I7zArchiveReader& reader)
 {
-    for (const TFolderCollision& collision : reader.Collisions()) {
+    const std::vector<TFolderCollision> collisions = reader.Collisions();
+    // The run's locks on the waiting files go first: Windows would refuse
+    // their moves and deletions while they are held.
+    for (const TFolderCollision& collision : collisions)
         if (collision.Lock)
             collision.Lock->ReleaseForRenameOrDelete();
-        if (!IsSet(g_bCancel)) {
-            OutputDebugString(collision.Target);
-            if (!PlaceConflict(collision.TempFile, collision.Target))
-                FNotPlaced.push_back(collision.Target);
+    for (const TFolderCollision& collision : collisions) {
+        try {
+            if (!IsSet(g_bCancel)) {
+                OutputDebugString(collision.Target);
+                if (!PlaceConflict(collision.TempFile, collision.Target))
+                    NoteNotDelivered(reader.ItemPath(collision.Index), collision.Target);
+            }
+        } catch (...) {
+            // The run ends here: no waiting data stays behind in the output.
+            for (const TFolderCollision& left : collisions)
+                DeleteFile(left.TempFile);
+            throw;
         }
         // Left alone or cancelled: the waiting data is ours to remove.
         DeleteFile(collision.TempFile);
@@ -567,11 +596,13 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::Account(I7zArchiveReader& reader,
         failure.Names = damaged;
         Raise(failure);
     }
-    if (!FNotPlaced.empty()) {
+    if (!FNotDelivered.empty()) {
         TFailure failure;
         failure.Kind = TFailureKind::fkFileNotPlaced;
         failure.Path = out;
-        failure.Names = FNotPlaced;
+        failure.Items = FNotDelivered;
+        for (const TItemFailure& item : FNotDelivered)
+            failure.Names.push_back(item.Name);
         Raise(failure);
     }
     return DONE;

@@ -100,7 +100,11 @@ private:
     std::atomic<bool> FCancelled{false};
     std::atomic<bool> FPasswordRefused{false};
     std::string FLibraryFile;                // where the library is written and loaded from
-    std::vector<std::string> FNotPlaced;     // destinations this run could not fill
+    // Records a file this run could not deliver, with the system's last
+    // error as its reason; raises when that reason fails every later file too.
+    void NoteNotDelivered(const std::string& itemPath, const std::string& dest);
+
+    std::vector<TItemFailure> FNotDelivered;  // files this run could not deliver, each with its reason
     std::vector<std::string> FCreatedFolders;  // folders this run made in the output, parents first
 };
 

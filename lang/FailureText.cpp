@@ -2,6 +2,7 @@
 
 #include "lang/LangText.h"
 #include "platform/ShowableName.h"
+#include "platform/TextTrim.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ const char* const KEY_QUOTED_NAME = "02000D21";
 const char* const KEY_NAME_SEPARATOR = "02000D22";
 const char* const KEY_MORE_NAMES = "02000D23";
 const char* const KEY_MEGABYTES = "02000D24";
+const char* const KEY_NAME_AND_REASON = "02000D25";
 
 const char* ReasonKey(TSystemReason reason)
 {
@@ -53,7 +55,8 @@ std::string KindText(const TFailure& failure)
     case TFailureKind::fkCannotWriteOutput: return FillPlaceholders(LangText("02000D09"), {path});
     case TFailureKind::fkOutputFolderNotCreated: return FillPlaceholders(LangText(KEY_CANNOT_CREATE_FOLDER), {path});
     case TFailureKind::fkFileNotPlaced:
-        return FillPlaceholders(LangText("02000D0A"), {path, NameListText(failure.Names)});
+        return FillPlaceholders(LangText("02000D0A"),
+                                {path, failure.Items.empty() ? NameListText(failure.Names) : ItemListText(failure.Items)});
     case TFailureKind::fkLibraryNotLoaded: return FillPlaceholders(LangText("02000D0B"), {path});
     // Detail is an English diagnostic: the user gets the general text.
     case TFailureKind::fkUnexpected: return FillPlaceholders(LangText(KEY_NOT_EXTRACTED), {LangText(KEY_UNEXPECTED)});
@@ -88,6 +91,21 @@ std::string NameListText(const std::vector<std::string>& names)
     if (names.size() <= LISTED_NAMES)
         return list;
     return FillPlaceholders(LangText(KEY_MORE_NAMES), {list, std::to_string(names.size() - LISTED_NAMES)});
+}
+
+std::string ItemListText(const std::vector<TItemFailure>& items)
+{
+    const std::string quoted = LangText(KEY_QUOTED_NAME);
+    const std::string line = LangText(KEY_NAME_AND_REASON);
+    std::string list;
+    for (size_t i = 0; i < items.size() && i < LISTED_NAMES; ++i) {
+        const TItemFailure& item = items[i];
+        list += "\n" + FillPlaceholders(line, {FillPlaceholders(quoted, {item.Name}),
+                                               SystemReasonText(item.Reason, item.SystemCode)});
+    }
+    if (items.size() > LISTED_NAMES)
+        list += "\n" + TrimText(FillPlaceholders(LangText(KEY_MORE_NAMES), {"", std::to_string(items.size() - LISTED_NAMES)}), " ");
+    return list;
 }
 
 std::string SpaceText(int64_t bytes)

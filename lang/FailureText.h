@@ -22,6 +22,10 @@ std::string SystemReasonText(TSystemReason reason, int systemCode);
 // ShowableName shows it, the first few only.
 std::string NameListText(const std::vector<std::string>& names);
 
+// One line per file, each name in the language's quotes with its reason,
+// the first few only; every line begins with a line break.
+std::string ItemListText(const std::vector<TItemFailure>& items);
+
 // The space a failure needs, in whole MB rounded up.
 std::string SpaceText(int64_t bytes);
 

@@ -25,6 +25,12 @@ const char* KindName(TFailureKind kind)
 
 }  // namespace
 
+bool DoomsEveryLaterItem(TSystemReason reason)
+{
+    return reason == TSystemReason::srNoSpace || reason == TSystemReason::srReadOnly ||
+           reason == TSystemReason::srIoError;
+}
+
 std::string FailureDiagnostic(const TFailure& failure)
 {
     std::string text = KindName(failure.Kind);
@@ -32,6 +38,8 @@ std::string FailureDiagnostic(const TFailure& failure)
         text += ": \"" + failure.Path + "\"";
     for (size_t i = 0; i < failure.Names.size(); ++i)
         text += (i ? ", \"" : ": \"") + failure.Names[i] + "\"";
+    for (const TItemFailure& item : failure.Items)
+        text += ", \"" + item.Name + "\" system error " + std::to_string(item.SystemCode);
     if (failure.Bytes != 0)
         text += ", " + std::to_string(failure.Bytes) + " bytes needed";
     if (failure.SystemCode != 0)

@@ -20,7 +20,7 @@ enum class TFailureKind {
     fkWorkFolderFailed,        // Path: the folder or file; Reason: why the work folder cannot be made or written
     fkCannotWriteOutput,       // Path: the file or folder; Reason: why writing failed
     fkOutputFolderNotCreated,  // Path: the output folder
-    fkFileNotPlaced,           // Path: the output folder; Names: the files that could not be placed
+    fkFileNotPlaced,           // Path: the output folder; Names, Items: the files not delivered, each with its reason
     fkLibraryNotLoaded,        // Path: the library; Reason
     fkUnexpected,              // anything else; Detail holds a diagnostic text (never shown translated)
 };
@@ -42,10 +42,25 @@ enum class TSystemReason {
     srOther,
 };
 
+// One file that could not be written, and the system's reason.
+struct TItemFailure {
+    std::string Name;  // the item's path in the archive
+    TSystemReason Reason = TSystemReason::srNone;
+    int SystemCode = 0;
+
+    bool operator==(const TItemFailure&) const = default;
+};
+
+// True for a reason that every later file would meet as well (a full or
+// read-only disk, a disk that fails): the run ends at once. Any other
+// reason concerns one file, which is recorded while the run goes on.
+bool DoomsEveryLaterItem(TSystemReason reason);
+
 struct TFailure {
     TFailureKind Kind = TFailureKind::fkNone;
     std::string Path;
     std::vector<std::string> Names;
+    std::vector<TItemFailure> Items;  // fkFileNotPlaced: each file with its own reason, as in Names
     TSystemReason Reason = TSystemReason::srNone;
     int SystemCode = 0;   // errno, or the Win32 error code; 0 when there is none
     int64_t Bytes = 0;    // space needed, for fkNoRoomForWork

@@ -1,5 +1,6 @@
 #include "platform/FileStream.h"
 #include "platform/Error.h"
+#include "platform/FlushLog.h"
 #include "platform/SystemText.h"
 
 #include <cerrno>
@@ -7,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileName(fileName)
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode, unsigned permissions) : FFileName(fileName)
 {
     int flags = O_CLOEXEC;
     switch (mode) {
@@ -16,7 +17,10 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
     case TFileMode::fmCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case TFileMode::fmCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     }
-    FHandle = open(fileName.c_str(), flags, 0666);
+    // A created file is new on the disk even before its first byte.
+    FUnflushed = mode == TFileMode::fmCreate || mode == TFileMode::fmCreateNew;
+    // Never more than the permission bits: no setuid, setgid or sticky bit.
+    FHandle = open(fileName.c_str(), flags, static_cast<mode_t>(permissions & 0777));
     // Only a read-only open succeeds on a folder (a write access fails with
     // EISDIR), so only that one needs the check: an item's file is one
     // call fewer.
@@ -27,6 +31,13 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
             FHandle = -1;
             errno = EISDIR;
         }
+    }
+    // A umask that takes the owner's own rights would leave a file the user
+    // cannot open.
+    if (FHandle >= 0 && (flags & O_CREAT)) {
+        struct stat info;
+        if (fstat(FHandle, &info) == 0 && (info.st_mode & 0600) != 0600)
+            fchmod(FHandle, (info.st_mode & 0777) | 0600);
     }
     if (FHandle < 0) {
         const int error = errno;
@@ -39,18 +50,40 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
 
 TFileStream::~TFileStream()
 {
-    if (FHandle >= 0)
-        close(FHandle);
+    CloseHandleOnce();
+}
+
+int TFileStream::CloseHandleOnce()
+{
+    if (FHandle < 0)
+        return 0;
+    const int error = close(static_cast<int>(FHandle)) == 0 ? 0 : errno;
+    FHandle = -1;
+    if (FUnflushed)
+        NoteFlushEvent(TFlushEvent::feWritten, FFileName);
+    return error;
+}
+
+bool TFileStream::Flush()
+{
+    if (FHandle < 0 || fdatasync(static_cast<int>(FHandle)) != 0)
+        return false;
+    FUnflushed = false;
+    NoteFlushEvent(TFlushEvent::feFileFlushed, FFileName);
+    return true;
+}
+
+bool TFileStream::FlushUnlessGrouped()
+{
+    // syncfs flushes a whole group of files at once (FlushFileSystem).
+    return true;
 }
 
 void TFileStream::Close()
 {
     if (FHandle < 0)
         return;
-    const int result = close(FHandle);
-    FHandle = -1;
-    if (result != 0) {
-        const int error = errno;
+    if (const int error = CloseHandleOnce()) {
         throw EVarnholdError(MakeFailure(TFailureKind::fkUnexpected, FFileName, error),
                              FormatText("Cannot write file \"%s\". %s", {FFileName, SystemErrorText(error)}));
     }
@@ -84,6 +117,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count)
             break;
         }
         done += put;
+        FUnflushed = true;
     }
     return done;
 }
@@ -117,6 +151,7 @@ bool TFileStream::SetModificationTime(uint64_t fileTime)
 
 void TFileStream::SetSize(int64_t newSize)
 {
+    FUnflushed = true;
     if (ftruncate(FHandle, newSize) != 0) {
         const int error = errno;
         throw EVarnholdError(MakeFailure(TFailureKind::fkUnexpected, FFileName, error),

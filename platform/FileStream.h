@@ -14,9 +14,14 @@ enum class TFileMode {
     fmCreateNew,      // created; fails when anything (a link included) is at the name
 };
 
+// What a created file asks for: read and write for everyone, as the umask allows.
+constexpr unsigned DEFAULT_PERMISSIONS = 0666;
+
 class TFileStream : public TStream {
 public:
-    TFileStream(const std::string& fileName, TFileMode mode);
+    // A created file gets `permissions` (Unix mode bits; Windows has none),
+    // masked by the umask, but its owner can always read and write it.
+    TFileStream(const std::string& fileName, TFileMode mode, unsigned permissions = DEFAULT_PERMISSIONS);
     ~TFileStream() override;
 
     int64_t Read(void* buffer, int64_t count) override;
@@ -40,9 +45,22 @@ public:
     // Closes the file now and reports a failure to flush it (a full disk on
     // some file systems shows only here).
     void Close();
+    // Puts the file's data on the disk now (fdatasync, FlushFileBuffers);
+    // false when the system reports a failure.
+    bool Flush();
+    // Where the system cannot flush a whole file system at once (Windows),
+    // flushes this file before it is closed and renamed; elsewhere does
+    // nothing, and FlushFileSystem later makes a whole group durable with
+    // one call. False when a flush failed.
+    bool FlushUnlessGrouped();
 
 private:
+    // Closes the handle: 0, or the system's error code. A file created or
+    // written through this stream since its last flush is noted as written.
+    int CloseHandleOnce();
+
     std::string FFileName;
     intptr_t FHandle = -1;  // a file descriptor, or a Windows HANDLE
     int FLastError = 0;
+    bool FUnflushed = false;  // created or written since the last flush
 };

@@ -1,5 +1,6 @@
 #include "platform/FileStream.h"
 #include "platform/Error.h"
+#include "platform/FlushLog.h"
 #include "platform/SystemText.h"
 #include "platform/Win32Text.h"
 
@@ -26,7 +27,7 @@ constexpr int64_t MAX_CHUNK = 1 << 30;
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileName(fileName)
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode, unsigned) : FFileName(fileName)
 {
     DWORD access = GENERIC_READ;
     DWORD share = FILE_SHARE_READ;
@@ -51,6 +52,8 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
         share = 0;
         break;
     }
+    // A created file is new on the disk even before its first byte.
+    FUnflushed = mode == TFileMode::fmCreate || mode == TFileMode::fmCreateNew;
     const std::wstring wideName = WidePath(fileName);
     const HANDLE file = CreateFileW(wideName.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -68,18 +71,40 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
 
 TFileStream::~TFileStream()
 {
-    if (FHandle != NO_HANDLE)
-        CloseHandle(AsHandle(FHandle));
+    CloseHandleOnce();
+}
+
+int TFileStream::CloseHandleOnce()
+{
+    if (FHandle == NO_HANDLE)
+        return 0;
+    const int error = CloseHandle(AsHandle(FHandle)) ? 0 : static_cast<int>(GetLastError());
+    FHandle = NO_HANDLE;
+    if (FUnflushed)
+        NoteFlushEvent(TFlushEvent::feWritten, FFileName);
+    return error;
+}
+
+bool TFileStream::Flush()
+{
+    if (FHandle == NO_HANDLE || !FlushFileBuffers(AsHandle(FHandle)))
+        return false;
+    FUnflushed = false;
+    NoteFlushEvent(TFlushEvent::feFileFlushed, FFileName);
+    return true;
+}
+
+bool TFileStream::FlushUnlessGrouped()
+{
+    // Windows flushes a whole volume only for an administrator, so each
+    // file is flushed on its own before it takes its name.
+    return Flush();
 }
 
 void TFileStream::Close()
 {
-    if (FHandle == NO_HANDLE)
-        return;
-    const BOOL closed = CloseHandle(AsHandle(FHandle));
-    FHandle = NO_HANDLE;
-    if (!closed)
-        RaiseCannotWrite(FFileName, static_cast<int>(GetLastError()));
+    if (const int error = CloseHandleOnce())
+        RaiseCannotWrite(FFileName, error);
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count)
@@ -114,6 +139,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count)
             break;
         }
         done += put;
+        FUnflushed = true;
     }
     return done;
 }
@@ -145,6 +171,7 @@ bool TFileStream::SetModificationTime(uint64_t fileTime)
 
 void TFileStream::SetSize(int64_t newSize)
 {
+    FUnflushed = true;
     if (Seek(newSize, soBeginning) != newSize || !SetEndOfFile(AsHandle(FHandle)))
         RaiseCannotWrite(FFileName, static_cast<int>(GetLastError()));
 }

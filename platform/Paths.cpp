@@ -1,4 +1,5 @@
 #include "platform/Paths.h"
+#include "platform/FlushLog.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -133,7 +134,13 @@ bool CopyFileAtomically(const std::string& source, const std::string& target, bo
         return false;
     }
     fchmod(out, info.st_mode & 0777);
-    bool ok = FinishCopy(in, out, CopyContent(in, out, info));
+    // The copy's data is on the disk before any name can point at it.
+    const bool copied = CopyContent(in, out, info);
+    NoteFlushEvent(TFlushEvent::feWritten, temp);
+    const bool flushed = copied && fdatasync(out) == 0;
+    if (flushed)
+        NoteFlushEvent(TFlushEvent::feFileFlushed, temp);
+    bool ok = FinishCopy(in, out, flushed);
     if (ok && !(replace ? RenameFile(temp, target) : RenameNoReplace(temp, target)))
         ok = false;
     if (!ok) {
@@ -146,7 +153,10 @@ bool CopyFileAtomically(const std::string& source, const std::string& target, bo
 
 bool RenameFile(const std::string& source, const std::string& target)
 {
-    return rename(source.c_str(), target.c_str()) == 0;
+    if (rename(source.c_str(), target.c_str()) != 0)
+        return false;
+    NoteFlushEvent(TFlushEvent::feRenamed, source, target);
+    return true;
 }
 
 bool MoveFileInto(const std::string& source, const std::string& target, bool replace)
@@ -164,15 +174,16 @@ int64_t FileSizeOf(const std::string& path)
 
 bool RenameNoReplace(const std::string& source, const std::string& target)
 {
-    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return false;
-    // A file system without the flag: a hard link fails on any existing
-    // target just the same, and then the old name goes.
-    if (link(source.c_str(), target.c_str()) != 0)
-        return false;
-    unlink(source.c_str());
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return false;
+        // A file system without the flag: a hard link fails on any existing
+        // target just the same, and then the old name goes.
+        if (link(source.c_str(), target.c_str()) != 0)
+            return false;
+        unlink(source.c_str());
+    }
+    NoteFlushEvent(TFlushEvent::feRenamed, source, target);
     return true;
 }
 
@@ -186,6 +197,22 @@ bool IsRealDirectory(const std::string& path)
 {
     struct stat info;
     return !path.empty() && lstat(ExcludeTrailingPathDelimiter(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FlushFileSystem(const std::string& folder)
+{
+    const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool flushed = syncfs(handle) == 0;
+    const int saved = errno;
+    close(handle);
+    if (!flushed) {
+        errno = saved;
+        return false;
+    }
+    NoteFlushEvent(TFlushEvent::feFileSystemFlushed, folder);
+    return true;
 }
 
 bool SameFileSystem(const std::string& a, const std::string& b)

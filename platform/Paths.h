@@ -40,9 +40,10 @@ bool DeleteFile(const std::string& path);
 // Copies a file's bytes and modification time; replaces an existing target.
 // Returns false (LastSystemError() tells why) on any failure.
 bool CopyFile(const std::string& source, const std::string& target);
-// Copies to a new temporary name beside the target, then renames it over the
-// target: the target is either untouched or wholly replaced, never half
-// written, and a link at the target is replaced rather than written through.
+// Copies to a new temporary name beside the target, flushes the copy, then
+// renames it over the target: the target is either untouched or wholly
+// replaced, never half written (a power cut included), and a link at the
+// target is replaced rather than written through.
 // With `replace` false nothing at the target is ever replaced (false, for a reason srExists).
 bool CopyFileAtomically(const std::string& source, const std::string& target, bool replace = true);
 // Moves a file: a rename within one file system, otherwise CopyFileAtomically
@@ -62,6 +63,12 @@ bool RenameNoReplace(const std::string& source, const std::string& target);
 bool AnyEntryExists(const std::string& path);
 // True when the path is a folder itself, not a link to one.
 bool IsRealDirectory(const std::string& path);
+// Makes everything written to the file system that holds `folder` durable,
+// renames included: one syncfs, which costs about as much for a thousand
+// files as for one. False when the system reports a failure. On Windows,
+// where each file is flushed before its rename and renames are written
+// through, nothing is left to flush and it only says so.
+bool FlushFileSystem(const std::string& folder);
 // True when both paths are on one file system, so a rename can move between them.
 bool SameFileSystem(const std::string& a, const std::string& b);
 // Creates `folder` and every missing parent, appending each folder it made

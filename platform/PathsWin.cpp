@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 #include "platform/Win32Security.h"
+#include "platform/FlushLog.h"
 #include "platform/Win32Text.h"
 
 #include <windows.h>
@@ -18,6 +19,20 @@ DWORD Attributes(const std::string& path)
 bool IsParentStep(const std::string& name)
 {
     return name.size() >= 2 && name.compare(0, 2, "..") == 0 && name.find_first_not_of(". ") == std::string::npos;
+}
+
+// Opens a file for writing only to flush what was written to it.
+bool FlushFileData(const std::wstring& path)
+{
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const BOOL flushed = FlushFileBuffers(file);
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    SetLastError(error);
+    return flushed != 0;
 }
 
 }  // namespace
@@ -79,8 +94,14 @@ bool CopyFileAtomically(const std::string& source, const std::string& target, bo
                 continue;
             return false;
         }
-        if (MoveFileExW(temp.c_str(), WidePath(target).c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0))
-            return true;
+        const std::string tempName = stem + std::to_string(number);
+        NoteFlushEvent(TFlushEvent::feWritten, tempName);
+        // The copy's data is on the disk before any name can point at it.
+        if (FlushFileData(temp)) {
+            NoteFlushEvent(TFlushEvent::feFileFlushed, tempName);
+            if (replace ? RenameFile(tempName, target) : RenameNoReplace(tempName, target))
+                return true;
+        }
         const DWORD error = GetLastError();
         DeleteFileW(temp.c_str());
         SetLastError(error);
@@ -89,15 +110,35 @@ bool CopyFileAtomically(const std::string& source, const std::string& target, bo
     return false;
 }
 
+namespace {
+
+// A rename that is on the disk when it returns.
+bool MoveWrittenThrough(const std::string& source, const std::string& target, DWORD flags)
+{
+    if (!MoveFileExW(WidePath(source).c_str(), WidePath(target).c_str(), flags | MOVEFILE_WRITE_THROUGH))
+        return false;
+    NoteFlushEvent(TFlushEvent::feRenamedDurably, source, target);
+    return true;
+}
+
+}  // namespace
+
 bool RenameFile(const std::string& source, const std::string& target)
 {
-    return MoveFileExW(WidePath(source).c_str(), WidePath(target).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveWrittenThrough(source, target, MOVEFILE_REPLACE_EXISTING);
 }
 
 bool RenameNoReplace(const std::string& source, const std::string& target)
 {
     // Without MOVEFILE_REPLACE_EXISTING the move fails on anything at the target.
-    return MoveFileExW(WidePath(source).c_str(), WidePath(target).c_str(), 0) != 0;
+    return MoveWrittenThrough(source, target, 0);
+}
+
+bool FlushFileSystem(const std::string&)
+{
+    // Flushing a whole volume needs an administrator; each file was flushed
+    // before its rename, and every rename is written through.
+    return true;
 }
 
 bool MoveFileInto(const std::string& source, const std::string& target, bool replace)

@@ -18,6 +18,14 @@ namespace {
 constexpr uint64_t OPEN_SCAN_LIMIT = 1048576;
 constexpr uint32_t ALL_ITEMS = 0xFFFFFFFF;
 
+// Complete items wait under their temporary names until a group is full;
+// then one flush of the file system puts the whole group on the disk before
+// any of it takes its name. A flush costs about as much for a thousand small
+// files as for one, so groups are large; the bounds keep the files waiting
+// under temporary names, and the data a flush has to write, within reason.
+constexpr size_t GROUP_FILES = 4096;
+constexpr int64_t GROUP_BYTES = 256 * 1024 * 1024;
+
 // An item's output file: created new under its temporary name, it takes the
 // item's modification time when it is closed, as archivers do (the
 // overwrite question compares times). A write that fails (a full disk) is
@@ -25,35 +33,65 @@ constexpr uint32_t ALL_ITEMS = 0xFFFFFFFF;
 // library's generic one.
 class TItemFileStream final : public TFileStream {
 public:
-    TItemFileStream(const std::string& fileName, const std::string& target, const PROPVARIANT& modified,
-                    std::string& writeError, int& writeErrno)
-        : TFileStream(fileName, TFileMode::fmCreateNew), FTarget(target), FModified(modified.vt == VT_FILETIME),
-          FTime(modified.filetime), FWriteError(writeError), FWriteErrno(writeErrno)
+    TItemFileStream(const std::string& fileName, const std::string& target, unsigned permissions,
+                    const PROPVARIANT& modified, std::string& writeError, int& writeErrno, std::shared_ptr<bool> failed)
+        : TFileStream(fileName, TFileMode::fmCreateNew, permissions), FTarget(target), FModified(modified.vt == VT_FILETIME),
+          FTime(modified.filetime), FWriteError(writeError), FWriteErrno(writeErrno), FFailed(std::move(failed))
     {
     }
     int64_t Write(const void* buffer, int64_t count) override
     {
         const int64_t done = TFileStream::Write(buffer, count);
-        if (done != count && FWriteError.empty()) {
-            FWriteErrno = LastError();  // the code for a full disk when the system gave none
-            FWriteError = FTarget;
-        }
+        if (done != count)
+            NoteWriteError(LastError());  // the code for a full disk when the system gave none
         return done;
     }
     ~TItemFileStream() override
     {
-        if (!FModified)
-            return;
-        SetModificationTime((static_cast<uint64_t>(FTime.dwHighDateTime) << 32) | FTime.dwLowDateTime);
+        if (FModified)
+            SetModificationTime((static_cast<uint64_t>(FTime.dwHighDateTime) << 32) | FTime.dwLowDateTime);
+        // A file that could not be flushed or closed is not whole on the
+        // disk, and never takes its name.
+        if (!FlushUnlessGrouped())
+            NoteWriteError(LastSystemError());
+        try {
+            Close();
+        } catch (const EVarnholdError& error) {
+            NoteWriteError(error.Failure().SystemCode);
+        }
     }
 
 private:
+    void NoteWriteError(int error)
+    {
+        *FFailed = true;
+        if (!FWriteError.empty())
+            return;
+        FWriteErrno = error;
+        FWriteError = FTarget;
+    }
+
     std::string FTarget;
     bool FModified;
     FILETIME FTime;
     std::string& FWriteError;
     int& FWriteErrno;
+    std::shared_ptr<bool> FFailed;  // shared with the item's pending entry
 };
+
+// The archive keeps a Unix mode in the high 16 bits of an item's attributes
+// when this flag is set.
+constexpr uint32_t ATTRIBUTE_UNIX_EXTENSION = 0x8000;
+
+// What an item's file asks for: the execute bits its archive stored, and
+// read and write as any new file (the umask applies to both). Never setuid,
+// setgid or sticky, never a right taken from the owner.
+unsigned ItemPermissions(const PROPVARIANT& attributes)
+{
+    if (attributes.vt != VT_UI4 || !(attributes.ulVal & ATTRIBUTE_UNIX_EXTENSION))
+        return DEFAULT_PERMISSIONS;
+    return DEFAULT_PERMISSIONS | ((attributes.ulVal >> 16) & 0111);
+}
 
 [[noreturn]] void RaiseCannotCreate(const std::string& target, int error)
 {
@@ -293,9 +331,13 @@ void T7zInArchive::ExtractSelectedToFolder(const uint32_t* indices, uint32_t cou
 void T7zInArchive::RunFolderExtract(const uint32_t* indices, uint32_t count, const std::string& folder)
 {
     FRefusedPaths.clear();
+    FItemFailures.clear();
     FCollisions.clear();
     FCreatedFolders.clear();
     FPending.clear();
+    FGroup.clear();
+    FGroupTargets.clear();
+    FGroupBytes = 0;
     FWritten.assign(ItemCount(), false);
     // An empty folder would put the archive's paths at the root of the file system.
     if (folder.empty())
@@ -307,6 +349,13 @@ void T7zInArchive::RunFolderExtract(const uint32_t* indices, uint32_t count, con
         RunExtract(indices, count, false);
     } catch (...) {
         DiscardPendingItems();
+        // What was complete before the end is still delivered, durably.
+        try {
+            CommitGroup();
+            FlushFileSystem(ExtractFolder);
+        } catch (...) {
+            DiscardGroup();
+        }
         for (const TFolderCollision& collision : FCollisions) {
             collision.Lock->ReleaseForRenameOrDelete();
             DeleteFile(collision.TempFile);
@@ -315,27 +364,82 @@ void T7zInArchive::RunFolderExtract(const uint32_t* indices, uint32_t count, con
         throw;
     }
     DiscardPendingItems();
+    CommitGroup();
+    // The last group's renames are on the disk before the call returns.
+    if (!FlushFileSystem(ExtractFolder))
+        RaiseCannotCreate(ExtractFolder, LastSystemError());
 }
 
-void T7zInArchive::CommitFolderItem(uint32_t index)
+void T7zInArchive::QueueFolderItem(uint32_t index)
 {
     const auto pending = FPending.find(index);
     if (pending == FPending.end())
         return;
     TPendingItem item = std::move(pending->second);
     FPending.erase(pending);
-    item.Lock.ReleaseForRenameOrDelete();
-    if (RenameNoReplace(item.TempFile, item.Target)) {
-        if (index < FWritten.size())
-            FWritten[index] = true;
-    } else if (SystemReasonOf(LastSystemError()) == TSystemReason::srExists) {
-        FCollisions.push_back(
-            {index, item.TempFile, item.Target, std::make_shared<TRunLock>(std::move(item.Lock))});
-    } else {
-        const int error = LastSystemError();
+    // A file that could not be written whole never takes its name.
+    if (*item.Failed) {
+        item.Lock.ReleaseForRenameOrDelete();
         DeleteFile(item.TempFile);
-        RaiseCannotCreate(item.Target, error);
+        return;
     }
+    FGroup.push_back({index, std::move(item)});
+    FGroupTargets.insert(item.Target);
+    FGroupBytes += std::max<int64_t>(ItemSize(index), 0);
+    if (FGroup.size() >= GROUP_FILES || FGroupBytes >= GROUP_BYTES)
+        CommitGroup();
+}
+
+void T7zInArchive::CommitGroup()
+{
+    if (FGroup.empty())
+        return;
+    // Nothing takes a name before its data is on the disk: after a power cut
+    // a final name holds whole data or is not there at all.
+    if (!FlushFileSystem(ExtractFolder)) {
+        const int error = LastSystemError();
+        const std::string first = FGroup.front().second.Target;
+        DiscardGroup();
+        RaiseCannotCreate(first, error);
+    }
+    std::vector<std::pair<uint32_t, TPendingItem>> group;
+    group.swap(FGroup);
+    FGroupTargets.clear();
+    FGroupBytes = 0;
+    for (size_t k = 0; k < group.size(); ++k) {
+        auto& [index, item] = group[k];
+        item.Lock.ReleaseForRenameOrDelete();
+        if (RenameNoReplace(item.TempFile, item.Target)) {
+            if (index < FWritten.size())
+                FWritten[index] = true;
+        } else if (SystemReasonOf(LastSystemError()) == TSystemReason::srExists) {
+            FCollisions.push_back(
+                {index, item.TempFile, item.Target, std::make_shared<TRunLock>(std::move(item.Lock))});
+        } else {
+            const int error = LastSystemError();
+            DeleteFile(item.TempFile);
+            try {
+                NoteItemFailure(index, item.Target, error);
+            } catch (...) {
+                for (size_t rest = k + 1; rest < group.size(); ++rest) {
+                    group[rest].second.Lock.ReleaseForRenameOrDelete();
+                    DeleteFile(group[rest].second.TempFile);
+                }
+                throw;
+            }
+        }
+    }
+}
+
+void T7zInArchive::DiscardGroup()
+{
+    for (auto& [index, item] : FGroup) {
+        item.Lock.ReleaseForRenameOrDelete();
+        DeleteFile(item.TempFile);
+    }
+    FGroup.clear();
+    FGroupTargets.clear();
+    FGroupBytes = 0;
 }
 
 void T7zInArchive::DiscardPendingItems()
@@ -429,27 +533,43 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
             return S_OK;
         }
         const std::string target = ExtractFolder + itemPath;
+        // A file waiting in the group under a name that is a folder of this
+        // item's path takes its name first: the item then meets it as the
+        // file it is, as it would without the group.
+        for (size_t slash = itemPath.find_first_of(PATH_DELIMITERS); slash != std::string::npos;
+             slash = itemPath.find_first_of(PATH_DELIMITERS, slash + 1)) {
+            if (FGroupTargets.count(ExtractFolder + itemPath.substr(0, slash))) {
+                CommitGroup();
+                break;
+            }
+        }
         // A part of the path that is a link or a file is never passed through.
         if (!ForceDirectoriesBelow(ExtractFolder, ExtractFilePath(itemPath), FCreatedFolders))
-            RaiseCannotCreate(target, LastSystemError());
+            return SkipItem(index, target, LastSystemError());
+        PROPVARIANT attributes;
+        ReadItemProperty(index, kpidAttrib, attributes);
+        const unsigned permissions = ItemPermissions(attributes);
+        ClearProperty(attributes);
         PROPVARIANT modified;
         ReadItemProperty(index, kpidMTime, modified);
         std::unique_ptr<TItemFileStream> file;
         std::string tempFile;
+        auto failed = std::make_shared<bool>(false);
         for (unsigned attempt = 0; !file; ++attempt) {
             tempFile = TemporaryNameBeside(target, attempt);
             try {
-                file = std::make_unique<TItemFileStream>(tempFile, target, modified, FWriteError, FWriteErrno);
+                file = std::make_unique<TItemFileStream>(tempFile, target, permissions, modified, FWriteError,
+                                                         FWriteErrno, failed);
             } catch (const EVarnholdError& error) {
                 if (error.Failure().Reason != TSystemReason::srExists || attempt >= 100) {
                     ClearProperty(modified);
-                    RaiseCannotCreate(target, error.Failure().SystemCode);
+                    return SkipItem(index, target, error.Failure().SystemCode);
                 }
             }
         }
         ClearProperty(modified);
         // Marks the part file as this live run's until it takes its name or goes.
-        FPending[index] = {tempFile, target, TRunLock::OnOpenFile(file->Handle())};
+        FPending[index] = {tempFile, target, TRunLock::OnOpenFile(file->Handle()), failed};
         TComPtr<IOutStream> stream(static_cast<IOutStream*>(new T7zStream(file.get(), soOwned)));
         file.release();  // the stream owns the file now
         *outStream = stream.Detach();
@@ -460,6 +580,22 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
     }
 }
 
+HRESULT T7zInArchive::SkipItem(uint32_t index, const std::string& target, int error)
+{
+    NoteItemFailure(index, target, error);
+    // No stream: the library passes over the item's data.
+    return S_OK;
+}
+
+void T7zInArchive::NoteItemFailure(uint32_t index, const std::string& target, int error)
+{
+    // A full or read-only disk, or an output folder that is gone, fails
+    // every file after this one too: the extraction ends here.
+    if (DoomsEveryLaterItem(SystemReasonOf(error)) || !DirectoryExists(ExtractFolder))
+        RaiseCannotCreate(target, error);
+    FItemFailures.push_back({ItemPath(index), SystemReasonOf(error), error});
+}
+
 HRESULT T7zInArchive::SetOperationResult(int32_t opRes) noexcept
 {
     if (FCurrentIndex < FOperationResults.size())
@@ -468,7 +604,7 @@ HRESULT T7zInArchive::SetOperationResult(int32_t opRes) noexcept
     // closed and whole, or it is damaged and goes.
     if (opRes == kOperationOk) {
         try {
-            CommitFolderItem(FCurrentIndex);
+            QueueFolderItem(FCurrentIndex);
         } catch (...) {
             FCallbackError = std::current_exception();
             return E_ABORT;

@@ -8,6 +8,8 @@
 #include <exception>
 #include <map>
 #include <utility>
+#include <memory>
+#include <set>
 
 class T7zInArchive final : public T7zArchive,
                            public I7zArchiveReader,
@@ -50,6 +52,7 @@ public:
     std::vector<TFolderCollision> Collisions() override { return std::exchange(FCollisions, {}); }
     std::vector<std::string> CreatedFolders() override { return FCreatedFolders; }
     bool ItemWritten(uint32_t index) override { return index < FWritten.size() && FWritten[index]; }
+    std::vector<TItemFailure> ItemFailures() override { return FItemFailures; }
 
     // IArchiveOpenCallback (answers only)
     HRESULT SetTotal(const uint64_t*, const uint64_t*) noexcept override { return S_OK; }
@@ -83,10 +86,20 @@ private:
     // One Extract call with this object as call-back; raises what went wrong.
     void RunExtract(const uint32_t* indices, uint32_t count, bool test);
     HRESULT CreateFolderStream(uint32_t index, ISequentialOutStream** outStream) noexcept;
+    // Records that the item cannot be written (no stream: its data is passed
+    // over), or raises when the reason dooms every later item as well.
+    HRESULT SkipItem(uint32_t index, const std::string& target, int error);
+    void NoteItemFailure(uint32_t index, const std::string& target, int error);
     void RunFolderExtract(const uint32_t* indices, uint32_t count, const std::string& folder);
-    // Gives the item's temporary file its name, or notes the collision.
-    void CommitFolderItem(uint32_t index);
-    // Deletes the temporary files of items never committed.
+    // Adds the complete item to the group waiting for its names; a full
+    // group is committed.
+    void QueueFolderItem(uint32_t index);
+    // Flushes the file system, then gives each file of the group its name or
+    // notes its collision.
+    void CommitGroup();
+    // Deletes the temporary files of the group (their data is not durable).
+    void DiscardGroup();
+    // Deletes the temporary files of items never complete.
     void DiscardPendingItems();
     HRESULT ReportProgress(bool isTotal, uint64_t value) noexcept;
 
@@ -118,9 +131,14 @@ private:
         std::string TempFile;
         std::string Target;
         TRunLock Lock;  // this run's, on TempFile
+        std::shared_ptr<bool> Failed;  // set by the file's stream when a write, flush or close failed
     };
     std::map<uint32_t, TPendingItem> FPending;
+    std::vector<std::pair<uint32_t, TPendingItem>> FGroup;  // complete, waiting for the flush
+    std::set<std::string> FGroupTargets;  // the names the group's files will take
+    int64_t FGroupBytes = 0;
     std::vector<TFolderCollision> FCollisions;
+    std::vector<TItemFailure> FItemFailures;
     std::vector<std::string> FCreatedFolders;
     std::vector<bool> FWritten;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/DynamicLibrary.h"
 #include "platform/RunLock.h"
+#include "platform/Failure.h"
 #include "platform/Stream.h"
 #include "sevenzip/SevenZipInterfaces.h"
 
@@ -76,6 +77,11 @@ struct I7zArchiveReader : IUnknown {
     virtual std::vector<std::string> CreatedFolders() = 0;
     // True when the last extraction into a folder gave the item its name.
     virtual bool ItemWritten(uint32_t index) = 0;
+    // Items of the last extraction into a folder that could not be written
+    // (a name too long, a file where a folder of its path should be, a
+    // folder that may not be written, ...), each with the system's reason.
+    // The extraction went on with the others.
+    virtual std::vector<TItemFailure> ItemFailures() = 0;
 };
 
 // The library's text for a result code: the system's words, without trailing

@@ -81,6 +81,7 @@ constexpr PROPID kpidPath = 3;
 constexpr PROPID kpidName = 4;
 constexpr PROPID kpidIsDir = 6;
 constexpr PROPID kpidSize = 7;
+constexpr PROPID kpidAttrib = 9;
 constexpr PROPID kpidMTime = 12;
 
 // Ask modes and operation results of IArchiveExtractCallback.

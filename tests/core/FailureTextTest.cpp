@@ -175,6 +175,45 @@ TEST_F(FailureTexts, EveryReasonIsAddedInTheUsersLanguage)
     }
 }
 
+TEST_F(FailureTexts, EachFileNotDeliveredHasALineWithItsReason)
+{
+    for (const char* catalogue : {ENGLISH, GERMAN, JAPANESE}) {
+        UseCatalogue(catalogue);
+        for (const size_t count : {size_t(1), size_t(2), LISTED_NAMES + 3}) {
+            TFailure failure = Failure(fkFileNotPlaced, OUT);
+            for (size_t i = 0; i < count; ++i) {
+                const TSystemReason reason = i % 2 ? srNotFolder : srNameTooLong;
+                failure.Items.push_back({"docs/Übersicht" + std::to_string(i) + ".txt", reason, 36});
+                failure.Names.push_back(failure.Items.back().Name);
+            }
+            const std::string text = FailureText(failure);
+            EXPECT_NE(text.find(OUT), std::string::npos) << catalogue << ": " << text;
+            EXPECT_EQ(text.find("{"), std::string::npos) << catalogue << ": " << text;
+            EXPECT_EQ(text.find("???"), std::string::npos) << catalogue << ": " << text;
+            for (size_t i = 0; i < count; ++i) {
+                const TItemFailure& item = failure.Items[i];
+                // The name and its own reason on one line of their own.
+                const size_t at = text.find(item.Name);
+                ASSERT_EQ(at != std::string::npos, i < LISTED_NAMES) << catalogue << ": " << text;
+                if (at == std::string::npos)
+                    continue;
+                const size_t start = text.rfind('\n', at);
+                const size_t end = text.find('\n', at);
+                const std::string line = text.substr(start + 1, end == std::string::npos ? end : end - start - 1);
+                EXPECT_NE(start, std::string::npos) << catalogue << ": " << text;
+                EXPECT_NE(line.find(SystemReasonText(item.Reason, item.SystemCode)), std::string::npos)
+                    << catalogue << ": " << line;
+            }
+            // The files left out are counted on a last line of their own.
+            const std::string last = text.substr(text.rfind('\n') + 1);
+            EXPECT_EQ(last.find("Übersicht") == std::string::npos, count > LISTED_NAMES) << catalogue << ": " << text;
+            if (count > LISTED_NAMES) {
+                EXPECT_NE(last.find("3"), std::string::npos) << catalogue << ": " << text;
+            }
+        }
+    }
+}
+
 TEST_F(FailureTexts, LongNameListsCountTheRest)
 {
     UseCatalogue(ENGLISH);

@@ -72,10 +72,17 @@ INSTANTIATE_TEST_SUITE_P(WindowsPaths, PathsLeavingTheFolder, ::testing::Values(
 
 TEST_F(HostileArchives, NameTooLongForTheFileSystem)
 {
-    BuildRenamed("b.txt", std::string(300, 'x') + ".txt");
+    const std::string name = std::string(300, 'x') + ".txt";
+    BuildRenamed("b.txt", name);
     EXPECT_EQ(Run(), FAILED);
-    // Windows' reason for such a name differs between its versions (and Wine).
-    EXPECT_NE(Error.find(PATH_DELIMITER == '/' ? "File name too long" : "Cannot create file"), std::string::npos) << Error;
+    // The file is named with its reason; Windows' reason for such a name
+    // differs between its versions (and Wine).
+    EXPECT_EQ(LastFailure.Kind, TFailureKind::fkFileNotPlaced) << Error;
+    ASSERT_EQ(LastFailure.Items.size(), 1u) << Error;
+    EXPECT_EQ(LastFailure.Items[0].Name, name);
+    if (PATH_DELIMITER == '/') {
+        EXPECT_EQ(LastFailure.Items[0].Reason, TSystemReason::srNameTooLong);
+    }
     for (const std::string& path : ListFiles(Settings.OutputDir))
         EXPECT_EQ(path, "a.txt") << "only whole files stay";
     EXPECT_TRUE(LeftoverWorkFolders().empty());

@@ -1,6 +1,7 @@
 #include "platform/Error.h"
 #include "platform/FileStream.h"
 #include "platform/Paths.h"
+#include "platform/SystemText.h"
 #include "sevenzip/SevenZip.h"
 #include "support/TestSupport.h"
 #include "SevenZipFixture.h"
@@ -239,23 +240,25 @@ TEST_F(SevenZipBinding, TraversalPathIsRefusedAndNothingLandsOutside)
     EXPECT_EQ(reader->RefusedPaths(), std::vector<std::string>{NativePath("../escape.txt")});
 }
 
-TEST_F(SevenZipBinding, AFileThatCannotBeCreatedEndsTheCallWithItsOwnMessage)
+TEST_F(SevenZipBinding, AFileThatCannotBeCreatedIsRecordedWithItsReason)
 {
-    const auto reader = Open(MakeArchive({{"sub/a.txt", "alpha"}}, {}));
+    const auto reader = Open(MakeArchive({{"sub/a.txt", "alpha"}, {"z.txt", "zulu"}}, {}));
     WriteTextFile(Scratch / "out/sub", "a file where a folder should be");
-    try {
-        reader->ExtractToFolder(Scratch / "out/");
-        FAIL() << "the extraction went through";
-    } catch (const EVarnholdError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot create file \"" + (Scratch / "out/sub/a.txt") + "\". " + SystemWords("Not a directory", 267));  // ERROR_DIRECTORY
-    }
-    // The failed call left no target folder behind: the next call writes only into its stream.
+    // The call goes on with the other items and names the one it could not write.
+    reader->ExtractToFolder(Scratch / "out/");
+    const std::vector<TItemFailure> failures = reader->ItemFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].Name, NativePath("sub/a.txt"));
+    EXPECT_EQ(failures[0].Reason, TSystemReason::srNotFolder);
+    EXPECT_EQ(SystemErrorText(failures[0].SystemCode), SystemWords("Not a directory", 267));  // ERROR_DIRECTORY
+    EXPECT_EQ(ReadWholeFile(Scratch / "out/z.txt"), "zulu");
+    EXPECT_EQ(ReadWholeFile(Scratch / "out/sub"), "a file where a folder should be");
+    // The next call writes only into its stream.
     TFileStream target(Scratch / "target.bin", TFileMode::fmCreate);
     reader->ExtractItemToStream(IndexOf(*reader.Get(), "sub/a.txt"), &target, false);
     target.Close();  // Windows lets nobody read a file while it is being written
     EXPECT_EQ(ReadWholeFile(Scratch / "target.bin"), "alpha");
-    EXPECT_EQ(ListFiles(Scratch / "out"), std::vector<std::string>{"sub"});
+    EXPECT_EQ(ListFiles(Scratch / "out"), (std::vector<std::string>{"sub", "z.txt"}));
 }
 
 }  // namespace

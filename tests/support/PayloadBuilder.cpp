@@ -51,6 +51,9 @@ std::string BuildProtectedExecutable(const std::string& scratchFolder, const TPa
     else
         for (const auto& [path, content] : spec.Files)
             WriteTextFile(source + path, content);
+    // The host's chmod, so that the archive made by the host's 7z keeps the mode.
+    for (const auto& [path, mode] : spec.Modes)
+        RunProgram({"/bin/chmod", mode, HostPath(source + path)});
     for (const std::string& folder : spec.EmptyFolders)
         ForceDirectories(source + folder);
     if (spec.WithMarker)

@@ -10,6 +10,7 @@
 struct TPayloadSpec {
     std::map<std::string, std::string> Files;  // relative path -> content
     std::vector<std::string> EmptyFolders;     // relative paths
+    std::map<std::string, std::string> Modes;  // relative path -> octal mode given before archiving
     std::string Password = "Secret pw";
     std::vector<std::string> Switches = {"-m0=LZMA2"};
     bool WithMarker = true;

@@ -10,6 +10,8 @@ void TScriptedUi::Synchronize(const std::function<void()>& work)
 
 void TScriptedUi::PostExtractDone(TExtractOutcome outcome)
 {
+    if (OnExtractDone)
+        OnExtractDone();
     std::lock_guard lock(FMutex);
     FOutcome = outcome;
     FPosted = true;

@@ -35,6 +35,7 @@ public:
     int PasswordQuestions = 0;
     int32_t AnswerForAll = NO_ANSWER_FOR_ALL;  // what AnswerForAllConflicts answers
     std::function<void()> OnAnswerForAll;     // runs when the worker asks it, after the survey
+    std::function<void()> OnExtractDone;      // runs on the worker's thread as the end is posted
 
 private:
     std::mutex FMutex;

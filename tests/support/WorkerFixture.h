@@ -96,3 +96,16 @@ protected:
     TFailure LastFailure;
 };
 
+// A table of worker runs, one case per row: the rows' own functions reach
+// the fixture's parts.
+template <class TCase>
+class WorkerTable : public WorkerRun, public ::testing::WithParamInterface<TCase> {
+public:
+    using WorkerRun::Build;
+    using WorkerRun::Error;
+    using WorkerRun::LastFailure;
+    using WorkerRun::Out;
+    using WorkerRun::Scratch;
+    using WorkerRun::Settings;
+    using WorkerRun::Ui;
+};
