@@ -100,7 +100,7 @@ std::string ItemListText(const std::vector<TItemFailure>& items)
     std::string list;
     for (size_t i = 0; i < items.size() && i < LISTED_NAMES; ++i) {
         const TItemFailure& item = items[i];
-        list += "\n" + FillPlaceholders(line, {FillPlaceholders(quoted, {item.Name}),
+        list += "\n" + FillPlaceholders(line, {FillPlaceholders(quoted, {ShowableName(item.Name)}),
                                                SystemReasonText(item.Reason, item.SystemCode)});
     }
     if (items.size() > LISTED_NAMES)

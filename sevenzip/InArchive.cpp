@@ -383,9 +383,9 @@ void T7zInArchive::QueueFolderItem(uint32_t index)
         DeleteFile(item.TempFile);
         return;
     }
-    FGroup.push_back({index, std::move(item)});
     FGroupTargets.insert(item.Target);
     FGroupBytes += std::max<int64_t>(ItemSize(index), 0);
+    FGroup.push_back({index, std::move(item)});
     if (FGroup.size() >= GROUP_FILES || FGroupBytes >= GROUP_BYTES)
         CommitGroup();
 }

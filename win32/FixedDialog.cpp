@@ -131,6 +131,7 @@ INT_PTR TFixedDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         FormShow();
         FitToTexts(FHandle);
         Place();
+        ShowFocusFromTheStart(FHandle);
         return TRUE;  // the focus goes to the first control of the tab order
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
@@ -161,4 +162,9 @@ INT_PTR TFixedDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return Message(message, wParam, lParam) ? TRUE : FALSE;
     }
+}
+
+void ShowFocusFromTheStart(HWND window)
+{
+    PostMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }

@@ -63,3 +63,9 @@ void CentreOverWindow(HWND window, HWND owner);
 // The dialog's private message that lays it out again after a change of
 // scale (WM_DPICHANGED).
 constexpr UINT WM_REFIT = WM_APP + 10;
+
+// Windows draws the focus frame only once the keyboard has been used in a
+// window; the control that has the focus shows it from the moment the window
+// opens. Posted, so that the dialog manager's own start of the window's
+// keyboard cues comes first.
+void ShowFocusFromTheStart(HWND window);

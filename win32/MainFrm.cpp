@@ -344,6 +344,7 @@ void TfrmMain::ShowWindowSeen()
     SetForegroundWindow(window);
     // The keyboard starts on the first button.
     SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(window, IDC_BTNHIDE)), TRUE);
+    ShowFocusFromTheStart(window);
 }
 
 void TfrmMain::HideWindowForGood()

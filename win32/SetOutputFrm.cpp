@@ -2,6 +2,7 @@
 
 #include "win32/Messages.h"
 #include "win32/Resource.h"
+#include "flow/OutputProposal.h"
 #include "lang/LangText.h"
 #include "platform/Paths.h"
 #include "platform/Win32Text.h"
@@ -18,29 +19,6 @@ constexpr UINT WM_SHOWNOTICE = WM_APP + 1;
 constexpr UINT BROWSE_FLAGS = 0x1041;  // file-system folders only, the new style, computers too
 constexpr size_t LONG_PATH_CHARS = 32768;
 
-// Whether the user may make files in `folder`: a file made and gone at once.
-// The folder's attributes cannot tell, access lists decide.
-bool MayWriteIn(const std::string& folder)
-{
-    if (folder.empty() || !DirectoryExists(folder))
-        return false;
-    wchar_t probe[MAX_PATH];
-    if (!GetTempFileNameW(Widen(IncludeTrailingPathDelimiter(folder)).c_str(), L"vhx", 0, probe))
-        return false;
-    DeleteFileW(probe);
-    return true;
-}
-
-std::string UserFolder()
-{
-    wchar_t* path = nullptr;
-    std::string folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &path)))
-        folder = Narrow(path);
-    CoTaskMemFree(path);
-    return folder;
-}
-
 std::string FullPath(const std::string& path)
 {
     const std::wstring wide = Widen(path);
@@ -49,10 +27,14 @@ std::string FullPath(const std::string& path)
     return length && length < full.size() ? Narrow(full.data(), length) : path;
 }
 
-std::string ChooseExecutable(HWND owner)
+// The file-open dialog starts beside the file already named, else where
+// the system's dialog itself starts.
+std::string ChooseExecutable(HWND owner, const std::string& named)
 {
     std::vector<wchar_t> file(LONG_PATH_CHARS, L'\0');
+    const std::wstring start = Widen(ExeChooserStart(named));
     OPENFILENAMEW open{};
+    open.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
     open.lStructSize = sizeof(open);
     open.hwndOwner = owner;
     open.lpstrFilter = L"Exe File\0*.exe\0";
@@ -163,7 +145,7 @@ bool TfrmSetOutput::Message(UINT message, WPARAM wParam, LPARAM)
 
 void TfrmSetOutput::Button1Click()
 {
-    const std::string chosen = ChooseExecutable(Handle());
+    const std::string chosen = ChooseExecutable(Handle(), ItemText(IDC_EDEXEFILE));
     if (!chosen.empty())
         UseExeFile(chosen);
 }
@@ -194,22 +176,6 @@ void TfrmSetOutput::btnCancelClick()
 {
     KeepFields();
     Close();
-}
-
-std::string DefaultOutputFolder(const std::string& programFolder, const std::string& exeFile)
-{
-    // Installed for all users the program's folder is the system's: the
-    // user's files go beside the executable they came from, else to the
-    // user's own folder.
-    if (MayWriteIn(programFolder))
-        return IncludeTrailingPathDelimiter(programFolder);
-    if (!exeFile.empty()) {
-        const std::string exeFolder = ExtractFilePath(FullPath(exeFile));
-        if (MayWriteIn(exeFolder))
-            return IncludeTrailingPathDelimiter(exeFolder);
-    }
-    const std::string user = UserFolder();
-    return user.empty() ? std::string() : IncludeTrailingPathDelimiter(user);
 }
 
 int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM, LPARAM data)

@@ -47,9 +47,6 @@ private:
     bool FKeepFields = false;
 };
 
-// The folder proposed for the extracted files: the program's own folder
-// when the user may write there, else the executable's, else the user's own.
-std::string DefaultOutputFolder(const std::string& programFolder, const std::string& exeFile);
 
 // The folder browser over `owner`, starting at `folder` when that exists;
 // true with the chosen folder in `folder`, false (and `folder` empty) when
