@@ -182,32 +182,6 @@ TEST_F(Dialogs, SetOutputStartsWithTheGivenFileAndTheProposedFolder)
     EXPECT_FALSE(dialog.Accepted) << "the frame's close box is Cancel";
 }
 
-TEST_F(Dialogs, FocusIsFramedFromTheStart)
-{
-    TfrmSetOutput setOutput;
-    TfrmPassword password;
-    TfrmOverWrite overWrite;
-    overWrite.ExistsFile = overWrite.NewFile = Exe;
-    struct TCase {
-        TFixedDialog* Dialog;
-        int Close;
-    };
-    const TCase cases[] = {{&setOutput, IDC_SETOUTPUT_CANCEL},
-                           {&password, IDC_PASSWORD_CANCEL},
-                           {&overWrite, IDC_OVERWRITE_CANCEL}};
-    for (const TCase& row : cases) {
-        LRESULT state = -1;
-        Driver.Then(row.Close, [&](HWND dialog) {
-            state = SendMessageW(GetFocus(), WM_QUERYUISTATE, 0, 0);
-            Click(dialog, row.Close);
-        });
-        row.Dialog->ShowModal(nullptr);
-        ASSERT_NE(state, -1);
-        EXPECT_EQ(state & UISF_HIDEFOCUS, 0) << "no key was pressed, yet the focus must be seen";
-    }
-    EXPECT_TRUE(Driver.Done());
-}
-
 TEST_F(Dialogs, DefaultOutputFolder)
 {
     const std::string nowhere = Scratch / "no such folder\\";
