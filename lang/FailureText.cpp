@@ -100,11 +100,16 @@ std::string ItemListText(const std::vector<TItemFailure>& items)
     std::string list;
     for (size_t i = 0; i < items.size() && i < LISTED_NAMES; ++i) {
         const TItemFailure& item = items[i];
-        list += "\n" + FillPlaceholders(line, {FillPlaceholders(quoted, {ShowableName(item.Name)}),
-                                               SystemReasonText(item.Reason, item.SystemCode)});
+        // Appended in two steps: GCC 12 warns about "\n" + a temporary string.
+        list += '\n';
+        list += FillPlaceholders(line, {FillPlaceholders(quoted, {ShowableName(item.Name)}),
+                                        SystemReasonText(item.Reason, item.SystemCode)});
     }
-    if (items.size() > LISTED_NAMES)
-        list += "\n" + TrimText(FillPlaceholders(LangText(KEY_MORE_NAMES), {"", std::to_string(items.size() - LISTED_NAMES)}), " ");
+    if (items.size() > LISTED_NAMES) {
+        list += '\n';
+        list += TrimText(FillPlaceholders(LangText(KEY_MORE_NAMES), {"", std::to_string(items.size() - LISTED_NAMES)}),
+                         " ");
+    }
     return list;
 }
 
