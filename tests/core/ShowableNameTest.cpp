@@ -14,7 +14,7 @@ TEST(ShowableName, WritesOutWhatWouldActAndKeepsTheRest)
 {
     const TShownCase cases[] = {
         {"plain", "report.txt", "report.txt"},
-        {"path", "/home/u/out/docs/report.txt", "/home/u/out/docs/report.txt"},
+        {"path", "/media/u/out/docs/report.txt", "/media/u/out/docs/report.txt"},
         {"windows path", "C:\\out\\report.txt", "C:\\out\\report.txt"},
         {"empty", "", ""},
         {"other scripts", "\u65e5\u672c\u8a9e \u00e4\u00f6\u00fc \u0645\u0631\u062d\u0628\u0627.txt",
