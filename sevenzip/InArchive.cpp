@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/FileStream.h"
 #include "platform/Paths.h"
+#include "platform/ReadOnceFile.h"
 #include "platform/SystemText.h"
 #include "sevenzip/SevenZipStream.h"
 #include "sevenzip/WideText.h"
@@ -159,7 +160,8 @@ HRESULT T7zInArchive::QueryInterface(const GUID& iid, void** object) noexcept
 
 void T7zInArchive::OpenFromFile(const std::string& fileName)
 {
-    auto file = std::make_unique<TFileStream>(fileName, TFileMode::fmOpenRead);
+    // The payload copy is read through once and deleted after the run.
+    auto file = std::make_unique<TReadOnceFile>(fileName);
     TComPtr<IInStream> stream(static_cast<IInStream*>(new T7zStream(file.get(), soOwned)));
     file.release();  // the stream owns the file now
     OpenFromStream(stream.Get());
