@@ -21,6 +21,10 @@ How to read the table (one line per row, i.e. per kind of payload):
 A row whose payload is stored (the Copy row) has a second line: the CLI
 against `cp` of the executable followed by `7z x` of it, the same work as the
 CLI's payload copy and extraction, with that line's own goal.
+Each row also has a line for what the flushes cost that make the output
+durable: the CLI's CPU and elapsed time against the same CLI run with
+bench/noflush.c preloaded (every flush returns at once), in the same
+pairs, with its own goal. FLUSH_COST=0 leaves these runs out.
 After the table: what the password test costs, the difference in CLI CPU time
 between the same 100 MB with the marker first and with the marker behind the
 data in one solid block (7z decodes the same bytes in both).
@@ -35,7 +39,8 @@ slowly while the inode blocks of files deleted moments ago are still cached
 mass delete (the previous run's output) pays for it, whichever tool that is.
 
 Environment: PAIRS (default 5), QUICK=1 (small sizes), ROWS (comma-separated
-words; only rows whose names contain one of them).
+words; only rows whose names contain one of them), FLUSH_COST=0 (no runs
+without flushes), NO_FLUSH_LIBRARY (bench/noflush.c built, set by bench/run).
 """
 
 import os
@@ -54,6 +59,9 @@ MIB = 1024 * 1024
 QUICK = os.environ.get("QUICK", "") not in ("", "0")
 PAIRS = int(os.environ.get("PAIRS", "5"))
 ROW_FILTER = [w for w in os.environ.get("ROWS", "").split(",") if w]
+FLUSH_COST = os.environ.get("FLUSH_COST", "1") not in ("", "0")
+FLUSH_GOAL = 1.05  # the CLI with its flushes against the CLI without them
+NO_FLUSH = os.environ.get("NO_FLUSH_LIBRARY", "")
 
 WORDS = ("the of and to in is was for on that with as by at from his her an which or be are this had "
          "not but were have one their they all has been more its who when we there other also after "
@@ -246,7 +254,7 @@ def Prepare(row, out):
 
 
 def Command(tool, cli, row, out, tmp):
-    if tool == "cli":
+    if tool in ("cli", "cli-noflush"):
         return [cli, "--quiet"] + row.CliArgs + [row.Exe, out]
     sevenzip = ["7z", "x", "-bd", "-y", "-p" + PASSWORD] + row.SevenZipArgs + ["-o" + out, row.Exe]
     if tool == "cp+7z":
@@ -285,6 +293,8 @@ def RunOnce(tool, cli, row, folder, sample_disk=False):
     shutil.rmtree(tmp, ignore_errors=True)
     os.makedirs(tmp)
     env = dict(os.environ, VARNHOLD_PASSWORD=PASSWORD, TMPDIR=tmp)
+    if tool == "cli-noflush":
+        env["LD_PRELOAD"] = NO_FLUSH
     Settle(row.Exe)
     baseline = Allocated([out, tmp]) if sample_disk else 0
     peak = [baseline]
@@ -311,7 +321,7 @@ def RunOnce(tool, cli, row, folder, sample_disk=False):
     with open(rss_file) as f:
         rss = int(f.read().split()[-1])
     # 7z ends with 1 for a warning: the bytes of the stub before the archive.
-    if process.returncode not in ((0,) if tool == "cli" else (0, 1)):
+    if process.returncode not in ((0,) if tool.startswith("cli") else (0, 1)):
         sys.exit("%s ended with %d on %s" % (tool, process.returncode, row.Name))
     extra = placed = None
     if sample_disk:
@@ -332,7 +342,7 @@ def SameOutputs(folder):
 
 def Measure(cli, row, folder):
     disk = {tool: RunOnce(tool, cli, row, folder, sample_disk=True)[3:] for tool in ("cli", "7z")}
-    tools = ("cli", "7z", "cp+7z") if row.CopyGoal else ("cli", "7z")
+    tools = ("cli", "7z") + (("cp+7z",) if row.CopyGoal else ()) + (("cli-noflush",) if FLUSH_COST else ())
     runs = {tool: [] for tool in tools}
     for pair in range(PAIRS):
         for tool in (tools if pair % 2 == 0 else tools[::-1]):
@@ -348,7 +358,12 @@ def Measure(cli, row, folder):
         copy = dict(cpu=[c[1] / s[1] for c, s in zip(runs["cli"], runs["cp+7z"])],
                     wall=[c[0] / s[0] for c, s in zip(runs["cli"], runs["cp+7z"])],
                     base_cpu=statistics.median(r[1] for r in runs["cp+7z"]))
-    return dict(cpu=cpu, wall=wall, copy=copy,
+    flush = None
+    if FLUSH_COST:
+        flush = dict(cpu=[c[1] / n[1] for c, n in zip(runs["cli"], runs["cli-noflush"])],
+                     wall=[c[0] / n[0] for c, n in zip(runs["cli"], runs["cli-noflush"])],
+                     base_cpu=statistics.median(r[1] for r in runs["cli-noflush"]))
+    return dict(cpu=cpu, wall=wall, copy=copy, flush=flush,
                 cli_cpu=statistics.median(r[1] for r in runs["cli"]),
                 sz_cpu=statistics.median(r[1] for r in runs["7z"]),
                 cli_rss=max(r[2] for r in runs["cli"]) // 1024, sz_rss=max(r[2] for r in runs["7z"]) // 1024,
@@ -370,7 +385,7 @@ def Line(row, m):
     return "%-31s %-16s %-16s %7.2f %7.2f %11s %13s  cpu <= %.2f %s, disk %s" % (
         row.Name, Spread(m["cpu"]), Spread(m["wall"]), m["cli_cpu"], m["sz_cpu"],
         "%d/%d" % (m["cli_rss"], m["sz_rss"]), "%d/%d" % (m["cli_disk"] // MIB, m["sz_disk"] // MIB),
-        row.Goal, "ok" if cpu_ok else "MISSED", "ok" if disk_ok else "MISSED") + CopyLine(row, m)
+        row.Goal, "ok" if cpu_ok else "MISSED", "ok" if disk_ok else "MISSED") + CopyLine(row, m) + FlushLine(m)
 
 
 def CopyLine(row, m):
@@ -382,6 +397,17 @@ def CopyLine(row, m):
     return "\n%-31s %-16s %-16s %7.2f %7.2f %11s %13s  cpu <= %.2f %s" % (
         "  against cp + 7z x", Spread(c["cpu"]), Spread(c["wall"]), m["cli_cpu"], c["base_cpu"], "", "",
         row.CopyGoal, "ok" if ok else "MISSED")
+
+
+def FlushLine(m):
+    """The line of what the flushes cost: the CLI against itself without them."""
+    if not m["flush"]:
+        return ""
+    f = m["flush"]
+    ok = statistics.median(f["cpu"]) <= FLUSH_GOAL
+    return "\n%-31s %-16s %-16s %7.2f %7.2f %11s %13s  cpu <= %.2f %s" % (
+        "  against itself, no flushes", Spread(f["cpu"]), Spread(f["wall"]), m["cli_cpu"], f["base_cpu"], "", "",
+        FLUSH_GOAL, "ok" if ok else "MISSED")
 
 
 def main():
