@@ -189,7 +189,7 @@ INT_PTR TfrmMain::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_ENDSESSION:
         if (wParam && FFlow)
-            FFlow->EndRequested();
+            EndSession();
         return TRUE;
     case WM_DPICHANGED:
         // The dialog manager scales the window, its controls and its font;
@@ -448,6 +448,26 @@ void TfrmMain::Synchronize(const std::function<void()>& work)
     // SendMessageW returns once the window's thread has run the work.
     if (const HWND window = Handle())
         SendMessageW(window, WM_SYNCHRONIZE, 0, reinterpret_cast<LPARAM>(&work));
+}
+
+void TfrmMain::EndSession()
+{
+    // Windows may end the process as soon as WM_ENDSESSION returns, so the
+    // run is cancelled and its files are removed before that, within the few
+    // seconds the system waits for a program.
+    constexpr ULONGLONG SESSION_END_WAIT_MS = 4000;
+    FFlow->EndRequested();
+    const ULONGLONG deadline = GetTickCount64() + SESSION_END_WAIT_MS;
+    // The flow destroys the window when it has ended the program.
+    for (ULONGLONG now = GetTickCount64(); Handle() && now < deadline; now = GetTickCount64()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now),
+                                  QS_SENDMESSAGE | QS_POSTMESSAGE);
+        // PeekMessageW runs the worker's Synchronize calls (sent messages)
+        // and takes only the worker's end from the queue.
+        MSG message;
+        while (Handle() && PeekMessageW(&message, Handle(), WM_EXTRACT_DONE, WM_EXTRACT_DONE, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
 }
 
 void TfrmMain::PostExtractDone(uintptr_t wParam, intptr_t lParam)

@@ -69,6 +69,8 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void TrayIconEvent(UINT mouseMessage);
+    // The system's session ends: the run ends, cleanly, before this returns.
+    void EndSession();
     bool AddTrayIcon();
     void RemoveTrayIcon();
     void ShowTaskbarProgress();

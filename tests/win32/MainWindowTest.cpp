@@ -279,6 +279,12 @@ TEST_F(MainWindow, TheSystemEndingTheSessionEndsTheRun)
     Driver.Then(IDC_BTNPAUSE, [&](HWND window) {
         EXPECT_TRUE(SendMessageW(window, WM_QUERYENDSESSION, 0, 0)) << "the program lets the session end";
         SendMessageW(window, WM_ENDSESSION, TRUE, 0);
+        // Windows may end the process right after the message: by then the
+        // run has stopped and removed its files.
+        EXPECT_FALSE(IsWindow(window)) << "the program had not ended when the session did";
+        EXPECT_FALSE(DirectoryExists(g_sWorkDir)) << "the work folder outlived the session";
+        for (const std::string& name : ListFiles(Out))
+            EXPECT_EQ(name.find(".part"), std::string::npos) << name << " outlived the session";
         WorkerPauseGate().Resume();
     });
     RunProgram();
