@@ -392,10 +392,23 @@ void TfrmMain::SetTrayTip(const std::string& tip)
     Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
+void TfrmMain::UseCommandLine(const wchar_t* commandLine)
+{
+    FSetOutput.PresetExeFile(ExeFileFromCommandLine(commandLine));
+    const std::string refused = RefusedExeArgument(commandLine);
+    if (!refused.empty())
+        FFlow->RefuseExeArgument(refused);
+}
+
 TSetOutputAnswer TfrmMain::ShowSetOutput(const std::string& notice)
 {
-    if (!notice.empty())
-        FSetOutput.KeepFieldsOnNextShow(notice);
+    // A notice is no reason of its own to keep the fields: the first showing
+    // may say that the program's argument was refused, and still starts
+    // with the proposed output folder.
+    if (FSetOutputShown)
+        FSetOutput.KeepFieldsOnNextShow();
+    FSetOutputShown = true;
+    FSetOutput.NoticeOnNextShow(notice);
     FSetOutput.ShowModal(Handle());
     return TSetOutputAnswer{FSetOutput.Accepted, FSetOutput.ExeFile, FSetOutput.OutputDir};
 }

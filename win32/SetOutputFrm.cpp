@@ -2,6 +2,7 @@
 
 #include "win32/Messages.h"
 #include "win32/Resource.h"
+#include "flow/ExeArgument.h"
 #include "flow/OutputProposal.h"
 #include "lang/LangText.h"
 #include "platform/Paths.h"
@@ -54,9 +55,13 @@ void TfrmSetOutput::PresetExeFile(const std::string& path)
     FPresetExeFile = path;
 }
 
-void TfrmSetOutput::KeepFieldsOnNextShow(const std::string& notice)
+void TfrmSetOutput::KeepFieldsOnNextShow()
 {
     FKeepFields = true;
+}
+
+void TfrmSetOutput::NoticeOnNextShow(const std::string& notice)
+{
     FNotice = notice;
 }
 
@@ -220,13 +225,30 @@ bool BrowseForFolder(HWND owner, const std::string& title, std::string& folder)
     return true;
 }
 
-std::string ExeFileFromCommandLine(const wchar_t* commandLine)
+namespace {
+
+// The program's first argument, as given; empty when there is none.
+std::string FirstArgument(const wchar_t* commandLine)
 {
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(commandLine, &count);
     if (!arguments)
         return std::string();
-    const std::string path = count >= 2 && arguments[1][0] ? FullPath(Narrow(arguments[1])) : std::string();
+    const std::string first = count >= 2 ? Narrow(arguments[1]) : std::string();
     LocalFree(arguments);
-    return path;
+    return first;
+}
+
+}  // namespace
+
+std::string ExeFileFromCommandLine(const wchar_t* commandLine)
+{
+    const std::string path = ReadExeArgument(FirstArgument(commandLine)).Path;
+    return path.empty() ? path : FullPath(path);
+}
+
+std::string RefusedExeArgument(const wchar_t* commandLine)
+{
+    const std::string first = FirstArgument(commandLine);
+    return ReadExeArgument(first).Refused ? first : std::string();
 }

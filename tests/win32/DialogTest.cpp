@@ -221,7 +221,8 @@ TEST_F(Dialogs, SetOutputKeepsTheFieldsAndSaysWhyWhenItComesBack)
     });
     dialog.ShowModal(nullptr);
     ASSERT_TRUE(dialog.Accepted);
-    dialog.KeepFieldsOnNextShow(LangText("02000881"));
+    dialog.KeepFieldsOnNextShow();
+    dialog.NoticeOnNextShow(LangText("02000881"));
     std::string exeField, outputField;
     HWND owner = nullptr;
     Driver.Then(MESSAGE_BOX_TEXT, [&](HWND box) {
