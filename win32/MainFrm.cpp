@@ -1,5 +1,6 @@
 #include "win32/MainFrm.h"
 
+#include "win32/AccessibleName.h"
 #include "win32/FitToTexts.h"
 #include "win32/FixedDialog.h"
 #include "win32/Messages.h"
@@ -255,6 +256,9 @@ void TfrmMain::SetText(TMainText control, const std::string& text)
         return;
     }
     SetDlgItemTextW(window, ControlOf(control), Widen(text).c_str());
+    // A screen reader reads the bar by the figure shown beside it.
+    if (control == TMainText::mtPercent)
+        SetAccessibleName(GetDlgItem(window, IDC_PBTOTAL), text);
     // "Continue" or a figure may need more room than what the window was fitted to.
     if (IsWindowVisible(window))
         FitToTexts(window);

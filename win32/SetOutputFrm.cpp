@@ -1,5 +1,6 @@
 #include "win32/SetOutputFrm.h"
 
+#include "win32/AccessibleName.h"
 #include "win32/Messages.h"
 #include "win32/Resource.h"
 #include "flow/ExeArgument.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr UINT WM_SHOWNOTICE = WM_APP + 1;
 constexpr UINT BROWSE_FLAGS = 0x1041;  // file-system folders only, the new style, computers too
 constexpr size_t LONG_PATH_CHARS = 32768;
+// The file-open dialog's one filter, and what Button1 opens.
+constexpr const char* EXE_FILTER_NAME = "Exe File";
 
 std::string FullPath(const std::string& path)
 {
@@ -38,7 +41,8 @@ std::string ChooseExecutable(HWND owner, const std::string& named)
     open.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
     open.lStructSize = sizeof(open);
     open.hwndOwner = owner;
-    open.lpstrFilter = L"Exe File\0*.exe\0";
+    const std::wstring filter = Widen(EXE_FILTER_NAME) + L'\0' + L"*.exe" + L'\0';
+    open.lpstrFilter = filter.c_str();
     open.nFilterIndex = 1;
     open.lpstrFile = file.data();
     open.nMaxFile = static_cast<DWORD>(file.size());
@@ -71,6 +75,10 @@ void TfrmSetOutput::LoadCaptions()
     SetItemText(IDC_LABEL1, LangText("02000801"));
     SetItemText(IDC_BTNOK, LangText("02000702"));
     SetItemText(IDC_SETOUTPUT_CANCEL, LangText("02000710"));
+    // The two browse buttons show "...": a screen reader reads what each
+    // opens. The edit boxes are named by the labels before them.
+    SetAccessibleName(GetDlgItem(Handle(), IDC_BUTTON1), EXE_FILTER_NAME);
+    SetAccessibleName(GetDlgItem(Handle(), IDC_BTNBROWSER), LangText("03020209"));
 }
 
 void TfrmSetOutput::FormShow()

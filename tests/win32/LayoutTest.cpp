@@ -71,14 +71,7 @@ TEST_P(Layout, MainWindowShowsItsTextsWhole)
 {
     TfrmSetOutput setOutput;
     TfrmPassword password;
-    // The window's end asks the message loop to end: not the next test's loops.
-    struct TQuitAfter {
-        ~TQuitAfter()
-        {
-            MSG message;
-            PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-        }
-    } quitAfter;
+    TQuitAfter quitAfter;
     TfrmMain main(setOutput, password);
     main.Create();
     main.Flow().LoadLanguage();
