@@ -134,9 +134,13 @@ void TfrmSetOutput::Command(int id, int notification)
 bool TfrmSetOutput::Message(UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_SHOWNOTICE) {
-        // Said over the dialog, where the user is looking, once it is up.
+        // Said over the dialog, where the user is looking, once it is up: the
+        // dialog manager would show it only when its queue is first empty,
+        // after the message is answered.
         const std::string notice = FNotice;
         FNotice.clear();
+        ShowWindow(Handle(), SW_SHOW);
+        UpdateWindow(Handle());
         ShowMessage(Handle(), notice, TMessageKind::mkInformation);
         return true;
     }

@@ -230,10 +230,12 @@ TEST_F(MainWindow, CommandLineNamesTheExecutableOrIsRefused)
         TWindowDriver driver;
         std::string expectedNotice, exeField, outputField;
         HWND noticeOwner = nullptr;
+        bool ownerSeen = false;
         if (row.Refused) {
             driver.Then(MESSAGE_BOX_TEXT, [&](HWND box) {
                 expectedNotice = ReplacePlaceholder(LangText("02000D02"), row.Arguments);
                 noticeOwner = GetWindow(box, GW_OWNER);
+                ownerSeen = IsWindowVisible(noticeOwner) != FALSE;
                 driver.Messages.push_back(ItemText(box, MESSAGE_BOX_TEXT));
                 Click(box, IDOK);
             });
@@ -241,6 +243,7 @@ TEST_F(MainWindow, CommandLineNamesTheExecutableOrIsRefused)
         driver.Then(IDC_EDEXEFILE, [&](HWND dialog) {
             if (row.Refused) {
                 EXPECT_EQ(noticeOwner, dialog) << "said over the first dialog";
+                EXPECT_TRUE(ownerSeen) << "the dialog is on the screen under the message";
             }
             exeField = ItemText(dialog, IDC_EDEXEFILE);
             outputField = ItemText(dialog, IDC_EDOUTPUT);
