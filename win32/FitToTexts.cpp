@@ -216,9 +216,16 @@ void FitToTexts(HWND window)
             OffsetRect(&item.Rect, shift, 0);
     }
     // Past the screen's width a long path is shortened in its middle (its
-    // label's own ellipsis), and nothing else reaches that far.
-    for (TPlaced& item : items)
-        item.Rect.right = std::min<int>(item.Rect.right, width - margin);
+    // label's own ellipsis), and nothing else reaches that far. What stands
+    // in a group box keeps the box's inner margin: it would cover its frame.
+    for (TPlaced& item : items) {
+        int limit = width - margin;
+        for (const TPlaced& box : items) {
+            if (!item.GroupBox && box.GroupBox && Contains(box.Original, item.Original))
+                limit = std::min<int>(limit, width - margin - std::max<int>(box.Original.right - item.Original.right, 0));
+        }
+        item.Rect.right = std::min<int>(item.Rect.right, limit);
+    }
     for (const TPlaced& item : items) {
         if (!EqualRect(&item.Rect, &item.Original))
             SetWindowPos(item.Control, nullptr, item.Rect.left, item.Rect.top, Width(item.Rect),

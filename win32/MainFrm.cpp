@@ -1,5 +1,6 @@
 #include "win32/MainFrm.h"
 
+#include "win32/AccessibleName.h"
 #include "win32/FitToTexts.h"
 #include "win32/FixedDialog.h"
 #include "win32/Messages.h"
@@ -255,6 +256,9 @@ void TfrmMain::SetText(TMainText control, const std::string& text)
         return;
     }
     SetDlgItemTextW(window, ControlOf(control), Widen(text).c_str());
+    // A screen reader reads the bar by the figure shown beside it.
+    if (control == TMainText::mtPercent)
+        SetAccessibleName(GetDlgItem(window, IDC_PBTOTAL), text);
     // "Continue" or a figure may need more room than what the window was fitted to.
     if (IsWindowVisible(window))
         FitToTexts(window);
@@ -392,10 +396,23 @@ void TfrmMain::SetTrayTip(const std::string& tip)
     Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
+void TfrmMain::UseCommandLine(const wchar_t* commandLine)
+{
+    FSetOutput.PresetExeFile(ExeFileFromCommandLine(commandLine));
+    const std::string refused = RefusedExeArgument(commandLine);
+    if (!refused.empty())
+        FFlow->RefuseExeArgument(refused);
+}
+
 TSetOutputAnswer TfrmMain::ShowSetOutput(const std::string& notice)
 {
-    if (!notice.empty())
-        FSetOutput.KeepFieldsOnNextShow(notice);
+    // A notice is no reason of its own to keep the fields: the first showing
+    // may say that the program's argument was refused, and still starts
+    // with the proposed output folder.
+    if (FSetOutputShown)
+        FSetOutput.KeepFieldsOnNextShow();
+    FSetOutputShown = true;
+    FSetOutput.NoticeOnNextShow(notice);
     FSetOutput.ShowModal(Handle());
     return TSetOutputAnswer{FSetOutput.Accepted, FSetOutput.ExeFile, FSetOutput.OutputDir};
 }

@@ -31,6 +31,10 @@ public:
 
     // Makes the window (not shown yet) and the run flow over it.
     void Create();
+    // What the program's command line names: the executable the first
+    // dialog starts with, or an address the run refuses over that dialog.
+    // After Create, before FormShow.
+    void UseCommandLine(const wchar_t* commandLine);
     // The flow's first show; false when it failed, after telling the user.
     bool FormShow();
     HWND Handle() const { return FHandle.load(); }
@@ -83,6 +87,7 @@ private:
     HICON FIcon = nullptr;
     HICON FSmallIcon = nullptr;
     bool FInTray = false;
+    bool FSetOutputShown = false;
     std::wstring FTrayTip;
     UINT FTaskbarCreated = 0;
     UINT FTaskbarButtonCreated = 0;

@@ -3,6 +3,7 @@
 #include "win32/Resource.h"
 #include "extract/FileDetails.h"
 #include "lang/LangText.h"
+#include "platform/Paths.h"
 #include "platform/Win32Text.h"
 
 #include <shellapi.h>
@@ -92,7 +93,14 @@ void TfrmOverWrite::Place()
 HICON LoadFileIcon(const std::string& path)
 {
     SHFILEINFOW info{};
-    if (!SHGetFileInfoW(Widen(path).c_str(), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_LARGEICON))
+    if (SHGetFileInfoW(Widen(path).c_str(), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_LARGEICON))
+        return info.hIcon;
+    // The shell finds no file past MAX_PATH characters, as in a deep output
+    // folder: a file that is there shows the icon of its type, by its name.
+    if (!FileExists(path))
+        return nullptr;
+    if (!SHGetFileInfoW(Widen(ExtractFileName(path)).c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
+                        SHGFI_ICON | SHGFI_LARGEICON | SHGFI_USEFILEATTRIBUTES))
         return nullptr;
     return info.hIcon;
 }

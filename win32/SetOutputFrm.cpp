@@ -1,7 +1,9 @@
 #include "win32/SetOutputFrm.h"
 
+#include "win32/AccessibleName.h"
 #include "win32/Messages.h"
 #include "win32/Resource.h"
+#include "flow/ExeArgument.h"
 #include "flow/OutputProposal.h"
 #include "lang/LangText.h"
 #include "platform/Paths.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr UINT WM_SHOWNOTICE = WM_APP + 1;
 constexpr UINT BROWSE_FLAGS = 0x1041;  // file-system folders only, the new style, computers too
 constexpr size_t LONG_PATH_CHARS = 32768;
+// The file-open dialog's one filter, and what Button1 opens.
+constexpr const char* EXE_FILTER_NAME = "Exe File";
 
 std::string FullPath(const std::string& path)
 {
@@ -37,7 +41,8 @@ std::string ChooseExecutable(HWND owner, const std::string& named)
     open.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
     open.lStructSize = sizeof(open);
     open.hwndOwner = owner;
-    open.lpstrFilter = L"Exe File\0*.exe\0";
+    const std::wstring filter = Widen(EXE_FILTER_NAME) + L'\0' + L"*.exe" + L'\0';
+    open.lpstrFilter = filter.c_str();
     open.nFilterIndex = 1;
     open.lpstrFile = file.data();
     open.nMaxFile = static_cast<DWORD>(file.size());
@@ -54,9 +59,13 @@ void TfrmSetOutput::PresetExeFile(const std::string& path)
     FPresetExeFile = path;
 }
 
-void TfrmSetOutput::KeepFieldsOnNextShow(const std::string& notice)
+void TfrmSetOutput::KeepFieldsOnNextShow()
 {
     FKeepFields = true;
+}
+
+void TfrmSetOutput::NoticeOnNextShow(const std::string& notice)
+{
     FNotice = notice;
 }
 
@@ -66,6 +75,10 @@ void TfrmSetOutput::LoadCaptions()
     SetItemText(IDC_LABEL1, LangText("02000801"));
     SetItemText(IDC_BTNOK, LangText("02000702"));
     SetItemText(IDC_SETOUTPUT_CANCEL, LangText("02000710"));
+    // The two browse buttons show "...": a screen reader reads what each
+    // opens. The edit boxes are named by the labels before them.
+    SetAccessibleName(GetDlgItem(Handle(), IDC_BUTTON1), EXE_FILTER_NAME);
+    SetAccessibleName(GetDlgItem(Handle(), IDC_BTNBROWSER), LangText("03020209"));
 }
 
 void TfrmSetOutput::FormShow()
@@ -121,9 +134,13 @@ void TfrmSetOutput::Command(int id, int notification)
 bool TfrmSetOutput::Message(UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_SHOWNOTICE) {
-        // Said over the dialog, where the user is looking, once it is up.
+        // Said over the dialog, where the user is looking, once it is up: the
+        // dialog manager would show it only when its queue is first empty,
+        // after the message is answered.
         const std::string notice = FNotice;
         FNotice.clear();
+        ShowWindow(Handle(), SW_SHOW);
+        UpdateWindow(Handle());
         ShowMessage(Handle(), notice, TMessageKind::mkInformation);
         return true;
     }
@@ -220,13 +237,30 @@ bool BrowseForFolder(HWND owner, const std::string& title, std::string& folder)
     return true;
 }
 
-std::string ExeFileFromCommandLine(const wchar_t* commandLine)
+namespace {
+
+// The program's first argument, as given; empty when there is none.
+std::string FirstArgument(const wchar_t* commandLine)
 {
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(commandLine, &count);
     if (!arguments)
         return std::string();
-    const std::string path = count >= 2 && arguments[1][0] ? FullPath(Narrow(arguments[1])) : std::string();
+    const std::string first = count >= 2 ? Narrow(arguments[1]) : std::string();
     LocalFree(arguments);
-    return path;
+    return first;
+}
+
+}  // namespace
+
+std::string ExeFileFromCommandLine(const wchar_t* commandLine)
+{
+    const std::string path = ReadExeArgument(FirstArgument(commandLine)).Path;
+    return path.empty() ? path : FullPath(path);
+}
+
+std::string RefusedExeArgument(const wchar_t* commandLine)
+{
+    const std::string first = FirstArgument(commandLine);
+    return ReadExeArgument(first).Refused ? first : std::string();
 }

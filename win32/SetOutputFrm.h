@@ -19,9 +19,11 @@ public:
     // The executable the program was given (its command line): the next
     // showing starts with it.
     void PresetExeFile(const std::string& path);
-    // The next showing keeps the fields as the user left them and says
-    // `notice` over itself as soon as it is up.
-    void KeepFieldsOnNextShow(const std::string& notice);
+    // The next showing keeps the fields as the user left them (the dialog
+    // comes back because something in them was wrong).
+    void KeepFieldsOnNextShow();
+    // The next showing says `notice` over itself as soon as it is up.
+    void NoticeOnNextShow(const std::string& notice);
     // An executable chosen, given or dropped: into its field, and the
     // proposed output folder follows it (a folder the user chose stays).
     void UseExeFile(const std::string& path);
@@ -54,6 +56,10 @@ private:
 bool BrowseForFolder(HWND owner, const std::string& title, std::string& folder);
 int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM parameter, LPARAM data);
 
-// The executable named by the program's command line, as a full path; empty
-// when there is none.
+// The executable named by the program's command line (a path, or a "file:"
+// address of this computer), as a full path; empty when there is none or the
+// address was refused.
 std::string ExeFileFromCommandLine(const wchar_t* commandLine);
+// The first argument when it is an address the program cannot open (another
+// computer's, a broken one, another kind); empty otherwise.
+std::string RefusedExeArgument(const wchar_t* commandLine);

@@ -17,12 +17,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     OleInitialize(nullptr);
 
     TfrmSetOutput frmSetOutput;
-    frmSetOutput.PresetExeFile(ExeFileFromCommandLine(GetCommandLineW()));
     TfrmPassword frmPassword;
     int result = 1;
     {
         TfrmMain frmMain(frmSetOutput, frmPassword);
         frmMain.Create();
+        frmMain.UseCommandLine(GetCommandLineW());
         if (frmMain.FormShow())
             result = TfrmMain::RunMessageLoop(frmMain.Handle());
     }

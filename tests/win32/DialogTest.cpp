@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include "extract/FileDetails.h"
 #include "flow/OutputProposal.h"
+#include "platform/FileStream.h"
 #include "platform/Paths.h"
 #include "platform/Win32Text.h"
 #include "win32/OverWriteFrm.h"
@@ -221,7 +222,8 @@ TEST_F(Dialogs, SetOutputKeepsTheFieldsAndSaysWhyWhenItComesBack)
     });
     dialog.ShowModal(nullptr);
     ASSERT_TRUE(dialog.Accepted);
-    dialog.KeepFieldsOnNextShow(LangText("02000881"));
+    dialog.KeepFieldsOnNextShow();
+    dialog.NoticeOnNextShow(LangText("02000881"));
     std::string exeField, outputField;
     HWND owner = nullptr;
     Driver.Then(MESSAGE_BOX_TEXT, [&](HWND box) {
@@ -420,7 +422,14 @@ TEST_F(Dialogs, OverWriteShowsBothFiles)
         std::string ExistsFile;
         bool Icon;
     };
-    const TCase cases[] = {{Exe, true}, {Scratch / "gone.exe", false}};
+    // A file deeper than MAX_PATH characters, as in a deep output folder.
+    std::string deep = Scratch.Path();
+    while (deep.size() < 270)
+        deep += "Scanned contracts and their signed copies\\";
+    deep += "report.txt";
+    ForceDirectories(ExtractFilePath(deep));
+    TFileStream(deep, TFileMode::fmCreate).WriteBuffer("deep", 4);
+    const TCase cases[] = {{Exe, true}, {Scratch / "gone.exe", false}, {deep, true}};
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.ExistsFile);
         TfrmOverWrite dialog;

@@ -71,14 +71,7 @@ TEST_P(Layout, MainWindowShowsItsTextsWhole)
 {
     TfrmSetOutput setOutput;
     TfrmPassword password;
-    // The window's end asks the message loop to end: not the next test's loops.
-    struct TQuitAfter {
-        ~TQuitAfter()
-        {
-            MSG message;
-            PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-        }
-    } quitAfter;
+    TQuitAfter quitAfter;
     TfrmMain main(setOutput, password);
     main.Create();
     main.Flow().LoadLanguage();
@@ -110,6 +103,63 @@ TEST_P(Layout, MessageBoxesShowTheirWholeTitle)
     ShowMessage(nullptr, LangText("02000B00"), TMessageKind::mkInformation);
     EXPECT_TRUE(driver.Done());
     EXPECT_GE(width, needed);
+}
+
+class LongPath : public TCatalogueTest {
+protected:
+    void SetUp() override { UseCatalogue("Lang_English"); }
+};
+
+// A path wider than the screen: the question still fits on the screen with
+// every button on it, the path is shortened inside the frame around it, and
+// a screen reader still reads it whole.
+TEST_F(LongPath, OverWriteQuestionFitsTheScreen)
+{
+    std::string path = "C:\\";
+    while (path.size() < 270)
+        path += "Scanned contracts and their signed copies\\";
+    path += "a.txt";
+    TfrmOverWrite dialog;
+    dialog.ExistsFile = path;
+    dialog.NewFile = g_sLangFile;
+    TWindowDriver driver;
+    int pathWidth = 0, screenWidth = 0;
+    bool windowOnScreen = false;
+    std::vector<std::string> offScreen, onTheFrame;
+    std::string shownPath;
+    driver.Then(IDC_BTNRENAME, [&](HWND window) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& screen = monitor.rcWork;
+        screenWidth = screen.right - screen.left;
+        pathWidth = NeededWidth(GetDlgItem(window, IDC_LBLFILE));
+        RECT frame, group;
+        GetWindowRect(window, &frame);
+        windowOnScreen = frame.left >= screen.left && frame.right <= screen.right && frame.top >= screen.top &&
+                         frame.bottom <= screen.bottom;
+        GetWindowRect(GetDlgItem(window, IDC_OVERWRITE_GROUP), &group);
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT rect;
+            GetWindowRect(child, &rect);
+            if (rect.left < screen.left || rect.right > screen.right || rect.bottom > screen.bottom)
+                offScreen.push_back(WindowText(child));
+            const bool inGroup = GetDlgCtrlID(child) != IDC_OVERWRITE_GROUP && rect.top > group.top &&
+                                 rect.bottom < group.bottom;
+            // The frame's line is drawn in the box's last pixels.
+            if (inGroup && rect.right > group.right - 2)
+                onTheFrame.push_back(WindowText(child));
+        }
+        shownPath = ItemText(window, IDC_LBLFILE);
+        Click(window, IDC_BTNNO);
+    });
+    dialog.ShowModal(nullptr);
+    ASSERT_GT(pathWidth, screenWidth) << "the path must be wider than the screen";
+    EXPECT_TRUE(windowOnScreen);
+    EXPECT_TRUE(offScreen.empty()) << testing::PrintToString(offScreen);
+    EXPECT_TRUE(onTheFrame.empty()) << testing::PrintToString(onTheFrame);
+    EXPECT_EQ(shownPath, path);
+    EXPECT_EQ(dialog.Choice, ocNo);
 }
 
 INSTANTIATE_TEST_SUITE_P(NineLanguages, Layout, ::testing::ValuesIn(LANGUAGES),

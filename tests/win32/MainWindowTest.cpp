@@ -4,9 +4,11 @@
 
 #include "WindowDriver.h"
 #include "extract/RunState.h"
+#include "flow/OutputProposal.h"
 #include "lang/LangText.h"
 #include "platform/Paths.h"
 #include "platform/PauseGate.h"
+#include "platform/Win32Text.h"
 #include "support/PayloadBuilder.h"
 #include "support/TestSupport.h"
 #include "win32/MainFrm.h"
@@ -68,15 +70,17 @@ protected:
         });
     }
 
-    // The program's start and message loop, as its entry runs them; returns
-    // when the main window is gone.
-    void RunProgram()
+    // The program's start and message loop, as its entry runs them, with
+    // `arguments` after the program's name on its command line; returns when
+    // the main window is gone.
+    void RunProgram(const std::string& arguments = std::string())
     {
         TfrmSetOutput setOutput;
         TfrmPassword password;
         TfrmMain main(setOutput, password);
         Main = &main;
         main.Create();
+        main.UseCommandLine(Widen("varnhold-extract.exe " + arguments).c_str());
         ASSERT_TRUE(main.FormShow());
         TfrmMain::RunMessageLoop(main.Handle());
         Main = nullptr;
@@ -89,6 +93,16 @@ protected:
     TWindowDriver Driver;
     TfrmMain* Main = nullptr;
 };
+
+// `path` as a file manager hands it over: "/" between the names, a blank
+// escaped, after "file://" and `host`.
+std::string FileAddress(const std::string& host, const std::string& path)
+{
+    std::string address = "file://" + host + "/";
+    for (const char c : path)
+        address += c == '\\' ? "/" : c == ' ' ? "%20" : std::string(1, c);
+    return address;
+}
 
 std::map<std::string, std::string> FilesIn(const std::string& folder)
 {
@@ -189,6 +203,65 @@ TEST_F(MainWindow, BlankOutputFolderAsksAgainKeepingTheExecutable)
     EXPECT_EQ(Driver.Messages, std::vector<std::string>{notice});
     EXPECT_EQ(exeField, Exe);
     EXPECT_FALSE(DirectoryExists(Out));
+}
+
+TEST_F(MainWindow, CommandLineNamesTheExecutableOrIsRefused)
+{
+    const std::string named = Scratch / "my files/protected.exe";
+    WriteTextFile(named, "MZ");
+    struct TCase {
+        std::string Arguments;
+        std::string ExeField;  // empty, with the address told, for a refused one
+        bool Refused;
+    };
+    const TCase cases[] = {
+        {"", "", false},
+        {"\"" + named + "\"", named, false},
+        {FileAddress("", named), named, false},
+        {FileAddress("localhost", named), named, false},
+        {FileAddress("LocalHost", named), named, false},
+        {"file://server/share/protected.exe", "", true},
+        {FileAddress("", ExtractFilePath(named) + "protected%zz.exe"), "", true},
+        {FileAddress("", ExtractFilePath(named) + "protected%2.exe"), "", true},
+        {"https://example.org/protected.exe", "", true},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Arguments);
+        TWindowDriver driver;
+        std::string expectedNotice, exeField, outputField;
+        HWND noticeOwner = nullptr;
+        bool ownerSeen = false;
+        if (row.Refused) {
+            driver.Then(MESSAGE_BOX_TEXT, [&](HWND box) {
+                expectedNotice = ReplacePlaceholder(LangText("02000D02"), row.Arguments);
+                noticeOwner = GetWindow(box, GW_OWNER);
+                ownerSeen = IsWindowVisible(noticeOwner) != FALSE;
+                driver.Messages.push_back(ItemText(box, MESSAGE_BOX_TEXT));
+                Click(box, IDOK);
+            });
+        }
+        driver.Then(IDC_EDEXEFILE, [&](HWND dialog) {
+            if (row.Refused) {
+                EXPECT_EQ(noticeOwner, dialog) << "said over the first dialog";
+                EXPECT_TRUE(ownerSeen) << "the dialog is on the screen under the message";
+            }
+            exeField = ItemText(dialog, IDC_EDEXEFILE);
+            outputField = ItemText(dialog, IDC_EDOUTPUT);
+            Click(dialog, IDC_SETOUTPUT_CANCEL);
+        });
+        RunProgram(row.Arguments);
+        EXPECT_TRUE(driver.Done());
+        EXPECT_EQ(exeField, row.ExeField);
+        // A refused address still leaves the dialog as it starts without one.
+        EXPECT_EQ(outputField, DefaultOutputFolder(GetProgramFolder(), row.ExeField));
+        EXPECT_FALSE(outputField.empty());
+        if (row.Refused) {
+            EXPECT_EQ(driver.Messages, std::vector<std::string>{expectedNotice});
+            EXPECT_NE(expectedNotice.find(row.Arguments), std::string::npos) << expectedNotice;
+        } else {
+            EXPECT_TRUE(driver.Messages.empty());
+        }
+    }
 }
 
 TEST_F(MainWindow, RefusedDialogsEndQuietly)

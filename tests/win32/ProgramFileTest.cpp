@@ -29,7 +29,8 @@ const TProgramFile PROGRAMS[] = {
 // The system's own libraries that a program may need.
 const std::set<std::string> SYSTEM_LIBRARIES = {"kernel32.dll", "user32.dll", "gdi32.dll",   "comctl32.dll",
                                                "comdlg32.dll", "shell32.dll", "ole32.dll",   "oleaut32.dll",
-                                               "advapi32.dll", "msvcrt.dll",  "shlwapi.dll", "uuid.dll"};
+                                               "advapi32.dll", "msvcrt.dll",  "shlwapi.dll", "uuid.dll",
+                                               "oleacc.dll"};
 
 std::string Resource(HMODULE module, LPCWSTR type, LPCWSTR name)
 {

@@ -48,6 +48,19 @@ private:
     UINT_PTR FTimer = 0;
 };
 
+// For a test that makes the main window outside a run: the window's end asks
+// the message loop to end, which is not the next test's loops to do.
+struct TQuitAfter {
+    TQuitAfter() = default;
+    TQuitAfter(const TQuitAfter&) = delete;
+    TQuitAfter& operator=(const TQuitAfter&) = delete;
+    ~TQuitAfter()
+    {
+        MSG message;
+        PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+};
+
 std::string WindowText(HWND window);
 std::string ItemText(HWND dialog, int id);
 void SetItemText(HWND dialog, int id, const std::string& text);
