@@ -4,6 +4,8 @@
 #include "platform/Win32Text.h"
 
 #include <windows.h>
+// The method of that name, not the Windows macro.
+#undef DeleteFile
 
 namespace {
 
@@ -57,14 +59,18 @@ bool TOutputFolder::MakeChild(intptr_t, const std::string& relativeFolder, const
 intptr_t TOutputFolder::OpenChild(intptr_t, const std::string& relativeFolder, const std::string&)
 {
     // The parent is held, so this name is looked up in that very folder.
-    const HANDLE child = OpenFolderPinned(WidePath(FullPath(relativeFolder)));
+    const std::wstring path = WidePath(FullPath(relativeFolder));
+    const HANDLE child = OpenFolderPinned(path);
     if (child == INVALID_HANDLE_VALUE)
         return NO_FILE;
     BY_HANDLE_FILE_INFORMATION info;
     DWORD error = ERROR_SUCCESS;
-    if (!GetFileInformationByHandle(child, &info))
+    // Held, the name stays on what was opened, so what the name shows is
+    // that too: Wine shows a Unix link as a reparse point there only.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !GetFileInformationByHandle(child, &info))
         error = GetLastError();
-    else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    else if ((info.dwFileAttributes | attributes) & FILE_ATTRIBUTE_REPARSE_POINT)
         error = ERROR_CANT_RESOLVE_FILENAME;  // a link or junction is never passed through
     else if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         error = ERROR_DIRECTORY;

@@ -96,7 +96,23 @@ TEST(OutputFolder, AFolderThatIsNotThereCannotBeOpened)
     EXPECT_FALSE(AnyEntryExists(scratch / "missing"));
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// Windows has no descriptor to walk from: each folder on the way is held
+// instead, so that nobody can rename or replace it while it is used.
+TEST(OutputFolder, AHeldFolderCannotBeRenamedUntilLetGo)
+{
+    TScratchFolder scratch;
+    ForceDirectories(scratch / "out/sub");
+    {
+        TOutputFolder folder(scratch / "out");
+        ASSERT_TRUE(WriteNew(folder, "sub\\f.txt", "data"));
+        EXPECT_FALSE(RenameFile(scratch / "out/sub", scratch / "out/moved")) << "a held folder stays where it is";
+        EXPECT_TRUE(folder.RenameNoReplace("sub\\f.txt", "sub\\g.txt")) << "what is in it may still be renamed";
+    }
+    EXPECT_TRUE(RenameFile(scratch / "out/sub", scratch / "out/moved"));
+    EXPECT_EQ(ReadWholeFile(scratch / "out/moved/g.txt"), "data");
+}
+#else
 // Wine shows a Unix link to a folder as a folder of its own, so these are
 // Linux's.
 
