@@ -331,10 +331,9 @@ std::string TThreaEncryptFile::ChoosePayloadFolder(const std::string& out, std::
     RaiseNoRoom(needed);
 }
 
-TOutputFolder* TThreaEncryptFile::Output(const std::string& out)
+TOutputFolder* TThreaEncryptFile::OpenOutput(const std::string& out)
 {
-    if (!FOutput || !FOutput->IsOpen())
-        FOutput = std::make_unique<TOutputFolder>(out);
+    FOutput = std::make_unique<TOutputFolder>(out);
     return FOutput->IsOpen() ? FOutput.get() : nullptr;
 }
 
@@ -345,7 +344,7 @@ TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, c
     // The names this run will give, as the file system tells them apart.
     std::set<std::string> names;
     // Not there yet: nothing is at any name in it.
-    TOutputFolder* output = DirectoryExists(out) ? Output(out) : nullptr;
+    TOutputFolder* output = DirectoryExists(out) ? OpenOutput(out) : nullptr;
     g_nFileCount = 0;
     const uint32_t count = reader.ItemCount();
     for (uint32_t i = 0; i < count; ++i) {
@@ -436,7 +435,8 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::RunWithReader(I7zArchiveReader& r
             break;
         std::this_thread::sleep_for(OUTPUT_FOLDER_WAIT);
     }
-    TOutputFolder* output = DirectoryExists(out) ? Output(out) : nullptr;
+    // Opened afresh: the folder that is there now is the one written into.
+    TOutputFolder* output = DirectoryExists(out) ? OpenOutput(out) : nullptr;
     if (!output)
         return FOLDER_FAILED;
 

@@ -77,9 +77,8 @@ private:
     std::string ChoosePayloadFolder(const std::string& out, std::string& workFolderToRemove);
     TSurvey Survey(I7zArchiveReader& reader, const std::string& out);
     TMarkerVerdict TestPassword(I7zArchiveReader& reader, const TSurvey& survey);
-    // The output folder held open, opened at the first need; nullptr while
-    // it cannot be (it is not there).
-    TOutputFolder* Output(const std::string& out);
+    // Opens the output folder (FOutput); nullptr when it cannot be.
+    TOutputFolder* OpenOutput(const std::string& out);
     void ExtractInto(I7zArchiveReader& reader, const std::vector<uint32_t>& items, TOutputFolder& folder);
     void PlaceCollisions(I7zArchiveReader& reader);
     void PlaceFiles(I7zArchiveReader& reader, const std::vector<uint32_t>& items, TOutputFolder& staging);

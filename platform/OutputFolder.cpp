@@ -15,18 +15,6 @@ int Fd(intptr_t handle)
     return static_cast<int>(handle);
 }
 
-// Why `name` in `parent` could not be opened as a folder: a link or
-// something else that is not one.
-int NotAFolderReason(int parent, const std::string& name, int error)
-{
-    struct stat info;
-    if (fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return error;
-    if (S_ISLNK(info.st_mode))
-        return ELOOP;
-    return S_ISDIR(info.st_mode) ? error : ENOTDIR;
-}
-
 }  // namespace
 
 TOutputFolder::TOutputFolder(const std::string& root) : FPath(IncludeTrailingPathDelimiter(root))
@@ -47,9 +35,17 @@ bool TOutputFolder::MakeChild(intptr_t parent, const std::string&, const std::st
 
 intptr_t TOutputFolder::OpenChild(intptr_t parent, const std::string& relativeFolder, const std::string& name)
 {
-    const int child = openat(Fd(parent), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (child < 0) {
-        errno = NotAFolderReason(Fd(parent), name, errno);
+    // Whatever is at the name, a link itself included, so that what it is
+    // is told by what was opened: a look by name could meet another thing.
+    const int child = openat(Fd(parent), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (child < 0)
+        return NO_FILE;
+    struct stat info;
+    const bool looked = fstat(child, &info) == 0;
+    if (!looked || !S_ISDIR(info.st_mode)) {
+        const int error = !looked ? errno : S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
+        close(child);
+        errno = error;
         return NO_FILE;
     }
     FFolders[relativeFolder] = child;
