@@ -260,6 +260,7 @@ TEST_P(SwappedFolder, NothingLandsOutsideAndTheReportIsTrue)
     int swaps = 0;
     int delivered = 0;
     int refused = 0;
+    size_t outsideEntries = 0;
     for (int run = 0; run < SWAP_RUNS; ++run) {
         ResetRunState();
         Settings.OutputDir = Scratch / ("out" + std::to_string(run) + "/");
@@ -298,6 +299,7 @@ TEST_P(SwappedFolder, NothingLandsOutsideAndTheReportIsTrue)
         }
         ASSERT_TRUE(IsRealDirectory(sub));
 
+        outsideEntries += ListFolder(outside).size();
         EXPECT_TRUE(ListFolder(outside).empty()) << "run " << run << ": " << ListFolder(outside).front();
         std::set<std::string> notDelivered;
         if (outcome != DONE) {
@@ -325,8 +327,8 @@ TEST_P(SwappedFolder, NothingLandsOutsideAndTheReportIsTrue)
         refused += static_cast<int>(notDelivered.size());
     }
     EXPECT_GT(swaps, 0) << "the neighbour never got to swap";
-    std::printf("%d runs of %d files, %d exchanges: %d delivered, %d refused for the link, nothing outside\n",
-                SWAP_RUNS, SWAP_FILES, swaps, delivered, refused);
+    std::printf("%d runs of %d files, %d exchanges: %d delivered, %d refused for the link, %zu entries outside\n",
+                SWAP_RUNS, SWAP_FILES, swaps, delivered, refused, outsideEntries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SwappedFolder,
