@@ -11,6 +11,7 @@
 #include "platform/SystemText.h"
 #include "sevenzip/SevenZip.h"
 
+#include <functional>
 #include <map>
 
 
@@ -29,6 +30,19 @@ std::string ExtractFileExtension(const std::string& path)
     return name.substr(dot);
 }
 
+// The first "name(n).ext" beside `path` that `taken` says is free.
+std::string FirstFreeRenameName(const std::string& path, const std::function<bool(const std::string&)>& taken)
+{
+    const std::string dir = ExtractFilePath(path);
+    const std::string base = ExtractFileNameNoExt(path);
+    const std::string ext = ExtractFileExtension(path);
+    for (unsigned long n = 1;; ++n) {
+        const std::string candidate = dir + base + "(" + std::to_string(n) + ")" + ext;
+        if (!taken(candidate))
+            return candidate;
+    }
+}
+
 }  // namespace
 
 std::string ExtractFileNameNoExt(const std::string& path)
@@ -39,20 +53,14 @@ std::string ExtractFileNameNoExt(const std::string& path)
 
 std::string GetRenameName(const std::string& path)
 {
-    const std::string dir = ExtractFilePath(path);
-    const std::string base = ExtractFileNameNoExt(path);
-    const std::string ext = ExtractFileExtension(path);
-    for (unsigned long n = 1;; ++n) {
-        const std::string candidate = dir + base + "(" + std::to_string(n) + ")" + ext;
-        // A folder or a link of that name is taken as much as a file is.
-        if (!AnyEntryExists(candidate))
-            return candidate;
-    }
+    // A folder or a link of that name is taken as much as a file is.
+    return FirstFreeRenameName(path, [](const std::string& candidate) { return AnyEntryExists(candidate); });
 }
 
 void TThreaEncryptFile::PlaceFiles(I7zArchiveReader& reader, const std::vector<uint32_t>& items,
-                                   const std::string& out, const std::string& staging)
+                                   TOutputFolder& staging)
 {
+    TOutputFolder& out = *FOutput;
     SetFlag(g_bPlacing, true);
     g_nFilesPlaced = 0;
     SetFlag(g_bStageDone, false);
@@ -65,24 +73,23 @@ void TThreaEncryptFile::PlaceFiles(I7zArchiveReader& reader, const std::vector<u
         if (IsSet(g_bCancel))
             break;
         const std::string path = OutputItemPath(reader.ItemPath(i));
-        const std::string dest = out + path;
-        OutputDebugString(dest);
+        OutputDebugString(out.FullPath(path));
         const auto waits = waiting.find(i);
         // A damaged file never reached the staging folder; it is reported at the end.
         if (reader.ItemWritten(i) || waits != waiting.end()) {
-            const std::string src = waits != waiting.end() ? waits->second : staging + path;
-            bool placed = ForceDirectoriesBelow(out, ExtractFilePath(path), FCreatedFolders);
+            const std::string src = waits != waiting.end() ? waits->second : path;
+            bool placed = out.MakeFolders(ExtractFilePath(path));
             if (placed) {
-                if (AnyEntryExists(dest))
-                    placed = PlaceConflict(src, dest);
-                else if (!MoveFileInto(src, dest, false)) {
+                if (out.EntryKind(path) != TEntryKind::ekNone)
+                    placed = PlaceConflict(staging, src, path);
+                else if (!out.MoveFileInto(staging, src, path, false)) {
                     // Something took the name meanwhile: a conflict like the others.
                     const bool taken = SystemReasonOf(LastSystemError()) == TSystemReason::srExists;
-                    placed = taken && PlaceConflict(src, dest);
+                    placed = taken && PlaceConflict(staging, src, path);
                 }
             }
             if (!placed)
-                NoteNotDelivered(path, dest);
+                NoteNotDelivered(path, out.FullPath(path));
         }
         g_nFilesPlaced.fetch_add(1);
     }
@@ -92,19 +99,20 @@ void TThreaEncryptFile::PlaceFiles(I7zArchiveReader& reader, const std::vector<u
 // Acts on one name that is taken. A replaced entry is swapped in whole by a
 // rename, so what the user had is never lost to a copy that fails half-way,
 // and a link is replaced itself, never what it points to.
-bool TThreaEncryptFile::PlaceConflict(const std::string& src, const std::string& dest)
+bool TThreaEncryptFile::PlaceConflict(TOutputFolder& from, const std::string& src, const std::string& dest)
 {
+    TOutputFolder& out = *FOutput;
     if (FOverWriteMode != ocNoAll && FOverWriteMode != ocYesAll && FOverWriteMode != ocRename) {
-        FExistsFile = dest;
-        FNewFile = src;
+        FExistsFile = out.FullPath(dest);
+        FNewFile = from.FullPath(src);
         AskOverWrite();
         switch (FOverWriteMode) {
         case ocNo:
         case ocNoAll:
-            DeleteFile(src);
+            from.DeleteFile(src);
             return true;
         case ocCancel:
-            DeleteFile(src);
+            from.DeleteFile(src);
             SetFlag(g_bCancel, true);
             FCancelled = true;
             return true;
@@ -116,12 +124,15 @@ bool TThreaEncryptFile::PlaceConflict(const std::string& src, const std::string&
     }
     if (FOverWriteMode == ocRename) {
         // Another name may be taken between the look and the rename: then the next one.
+        const auto taken = [&out](const std::string& candidate) {
+            return out.EntryKind(candidate) != TEntryKind::ekNone;
+        };
         for (;;) {
-            if (MoveFileInto(src, GetRenameName(dest), false))
+            if (out.MoveFileInto(from, src, FirstFreeRenameName(dest, taken), false))
                 return true;
             if (SystemReasonOf(LastSystemError()) != TSystemReason::srExists)
                 return false;
         }
     }
-    return MoveFileInto(src, dest, true);  // ocYes, ocYesAll
+    return out.MoveFileInto(from, src, dest, true);  // ocYes, ocYesAll
 }

@@ -199,11 +199,15 @@ void TThreaEncryptFile::Execute()
     }
     // Folders this run made and left empty go: a failed or cancelled run
     // leaves the output folder as it found it.
+    if (FOutput) {
+        FOutput->RemoveEmptyFolders();
+        // What a failed or cancelled run delivered is on the disk too before
+        // the end is told (a done run flushed before its accounting).
+        if (outcome != DONE)
+            FOutput->Flush();
+        FOutput.reset();
+    }
     RemoveEmptyFolders(FCreatedFolders);
-    // What a failed or cancelled run delivered is on the disk too before
-    // the end is told (a done run flushed before its accounting).
-    if (outcome != DONE && IsRealDirectory(FSettings.OutputDir))
-        FlushFileSystem(FSettings.OutputDir);
     FUi.PostExtractDone(outcome);
 }
 
@@ -327,12 +331,20 @@ std::string TThreaEncryptFile::ChoosePayloadFolder(const std::string& out, std::
     RaiseNoRoom(needed);
 }
 
+TOutputFolder* TThreaEncryptFile::OpenOutput(const std::string& out)
+{
+    FOutput = std::make_unique<TOutputFolder>(out);
+    return FOutput->IsOpen() ? FOutput.get() : nullptr;
+}
+
 TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, const std::string& out)
 {
     TSurvey survey;
     std::vector<std::string> unsafe;
     // The names this run will give, as the file system tells them apart.
     std::set<std::string> names;
+    // Not there yet: nothing is at any name in it.
+    TOutputFolder* output = DirectoryExists(out) ? OpenOutput(out) : nullptr;
     g_nFileCount = 0;
     const uint32_t count = reader.ItemCount();
     for (uint32_t i = 0; i < count; ++i) {
@@ -360,7 +372,7 @@ TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, c
         // not; and so does an earlier item of the archive that takes the same
         // name here (letter case aside on Windows).
         const bool taken = !names.insert(PathIdentity(target)).second;
-        const bool present = taken || AnyEntryExists(out + target);
+        const bool present = taken || (output && output->EntryKind(target) != TEntryKind::ekNone);
         survey.Files.push_back(i);
         survey.Folders.insert(ExtractFilePath(path));
         survey.Present.push_back(present);
@@ -423,7 +435,9 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::RunWithReader(I7zArchiveReader& r
             break;
         std::this_thread::sleep_for(OUTPUT_FOLDER_WAIT);
     }
-    if (!DirectoryExists(out))
+    // Opened afresh: the folder that is there now is the one written into.
+    TOutputFolder* output = DirectoryExists(out) ? OpenOutput(out) : nullptr;
+    if (!output)
         return FOLDER_FAILED;
 
     // 8. Extraction. The marker is never extracted again: it is not one of the user's files.
@@ -441,25 +455,27 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::RunWithReader(I7zArchiveReader& r
         // conflict like any other.
         if (answerForAll != NO_ANSWER_FOR_ALL)
             FOverWriteMode = answerForAll;
-        ExtractInto(reader, items, out);
+        ExtractInto(reader, items, *output);
         SetFlag(g_bStageDone, true);
         PlaceCollisions(reader);
     } else {
         TWorkFolderGuard staging(ChooseStagingFolder(out, survey.Total));
+        // Declared after its guard: let go of before the folder is deleted.
+        TOutputFolder stagingFolder(staging.Path);
         SetFlag(g_bExtractToTemp, true);
-        ExtractInto(reader, items, staging.Path);
+        ExtractInto(reader, items, stagingFolder);
         SetFlag(g_bExtractToTemp, false);
         SetFlag(g_bStageDone, true);
         // 9.
         if (IsSet(g_bCancel))
             return Stopped();
         // 10. Placement; the staging folder goes when `staging` does.
-        PlaceFiles(reader, items, out, staging.Path);
+        PlaceFiles(reader, items, stagingFolder);
     }
     if (FCancelled || IsSet(g_bCancel))
         return Stopped();
     // The last renames are on the disk before the run says it is done.
-    if (!FlushFileSystem(out))
+    if (!output->Flush())
         Raise(MakeFailure(TFailureKind::fkCannotWriteOutput, out, LastSystemError()));
     return Account(reader, items, out);
 }
@@ -506,22 +522,18 @@ TMarkerVerdict TThreaEncryptFile::TestPassword(I7zArchiveReader& reader, const T
 }
 
 void TThreaEncryptFile::ExtractInto(I7zArchiveReader& reader, const std::vector<uint32_t>& items,
-                                    const std::string& folder)
+                                    TOutputFolder& folder)
 {
     if (items.empty())
         return;
     try {
-        reader.ExtractSelectedToFolder(items.data(), static_cast<uint32_t>(items.size()), folder);
+        reader.ExtractSelectedInto(items.data(), static_cast<uint32_t>(items.size()), folder);
     } catch (const EVarnholdError& error) {
-        const std::vector<std::string> created = reader.CreatedFolders();
-        FCreatedFolders.insert(FCreatedFolders.end(), created.begin(), created.end());
         // The library's own result: the archive itself could not be read on.
         if (error.Failure().Kind == TFailureKind::fkUnexpected && error.Failure().ResultCode != 0)
             RaiseAs(error, TFailureKind::fkArchiveUnreadable, FSettings.ExeFile);
         throw;
     }
-    const std::vector<std::string> created = reader.CreatedFolders();
-    FCreatedFolders.insert(FCreatedFolders.end(), created.begin(), created.end());
     const std::vector<TItemFailure> failed = reader.ItemFailures();
     FNotDelivered.insert(FNotDelivered.end(), failed.begin(), failed.end());
 }
@@ -545,18 +557,18 @@ void TThreaEncryptFile::PlaceCollisions(I7zArchiveReader& reader)
     for (const TFolderCollision& collision : collisions) {
         try {
             if (!IsSet(g_bCancel)) {
-                OutputDebugString(collision.Target);
-                if (!PlaceConflict(collision.TempFile, collision.Target))
-                    NoteNotDelivered(reader.ItemPath(collision.Index), collision.Target);
+                OutputDebugString(FOutput->FullPath(collision.Target));
+                if (!PlaceConflict(*FOutput, collision.TempFile, collision.Target))
+                    NoteNotDelivered(reader.ItemPath(collision.Index), FOutput->FullPath(collision.Target));
             }
         } catch (...) {
             // The run ends here: no waiting data stays behind in the output.
             for (const TFolderCollision& left : collisions)
-                DeleteFile(left.TempFile);
+                FOutput->DeleteFile(left.TempFile);
             throw;
         }
         // Left alone or cancelled: the waiting data is ours to remove.
-        DeleteFile(collision.TempFile);
+        FOutput->DeleteFile(collision.TempFile);
     }
 }
 

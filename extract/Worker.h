@@ -15,10 +15,12 @@
 #include "extract/RunState.h"
 #include "extract/UiBridge.h"
 #include "platform/Failure.h"
+#include "platform/OutputFolder.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -75,11 +77,14 @@ private:
     std::string ChoosePayloadFolder(const std::string& out, std::string& workFolderToRemove);
     TSurvey Survey(I7zArchiveReader& reader, const std::string& out);
     TMarkerVerdict TestPassword(I7zArchiveReader& reader, const TSurvey& survey);
-    void ExtractInto(I7zArchiveReader& reader, const std::vector<uint32_t>& items, const std::string& folder);
+    // Opens the output folder (FOutput); nullptr when it cannot be.
+    TOutputFolder* OpenOutput(const std::string& out);
+    void ExtractInto(I7zArchiveReader& reader, const std::vector<uint32_t>& items, TOutputFolder& folder);
     void PlaceCollisions(I7zArchiveReader& reader);
-    void PlaceFiles(I7zArchiveReader& reader, const std::vector<uint32_t>& items, const std::string& out,
-                    const std::string& staging);
-    bool PlaceConflict(const std::string& src, const std::string& dest);
+    void PlaceFiles(I7zArchiveReader& reader, const std::vector<uint32_t>& items, TOutputFolder& staging);
+    // Acts on one taken name `dest` of the output folder for the file `src`
+    // of `from` (the staging folder, or the output folder itself).
+    bool PlaceConflict(TOutputFolder& from, const std::string& src, const std::string& dest);
     std::string ChooseStagingFolder(const std::string& out, int64_t total);
     TOutcome Account(I7zArchiveReader& reader, const std::vector<uint32_t>& items, const std::string& out);
     void ShowTotalSize();
@@ -105,7 +110,9 @@ private:
     void NoteNotDelivered(const std::string& itemPath, const std::string& dest);
 
     std::vector<TItemFailure> FNotDelivered;  // files this run could not deliver, each with its reason
-    std::vector<std::string> FCreatedFolders;  // folders this run made in the output, parents first
+    std::vector<std::string> FCreatedFolders;  // the output folder and its parents, where this run made them
+    // Everything below the output folder is reached through it; it notes the folders made there.
+    std::unique_ptr<TOutputFolder> FOutput;
 };
 
 // Callbacks the archive binding calls on the worker's thread.

@@ -8,6 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// FILETIME counts 100 ns from 1601; Unix time counts from 1970.
+constexpr uint64_t EPOCH_DIFFERENCE = 116444736000000000ull;
+
+}  // namespace
+
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode, unsigned permissions) : FFileName(fileName)
 {
     int flags = O_CLOEXEC;
@@ -136,8 +143,6 @@ int64_t TFileStream::Size()
 
 bool TFileStream::SetModificationTime(uint64_t fileTime)
 {
-    // FILETIME counts 100 ns from 1601; Unix time counts from 1970.
-    constexpr uint64_t EPOCH_DIFFERENCE = 116444736000000000ull;
     if (fileTime < EPOCH_DIFFERENCE)
         return false;
     const uint64_t unixTicks = fileTime - EPOCH_DIFFERENCE;
@@ -147,6 +152,21 @@ bool TFileStream::SetModificationTime(uint64_t fileTime)
     times[1].tv_sec = static_cast<time_t>(unixTicks / 10000000);
     times[1].tv_nsec = static_cast<long>(unixTicks % 10000000 * 100);
     return futimens(static_cast<int>(FHandle), times) == 0;
+}
+
+unsigned TFileStream::Permissions()
+{
+    struct stat info;
+    return fstat(static_cast<int>(FHandle), &info) == 0 ? info.st_mode & 0777 : DEFAULT_PERMISSIONS;
+}
+
+uint64_t TFileStream::ModificationTime()
+{
+    struct stat info;
+    if (fstat(static_cast<int>(FHandle), &info) != 0 || info.st_mtim.tv_sec < 0)
+        return 0;
+    return EPOCH_DIFFERENCE + static_cast<uint64_t>(info.st_mtim.tv_sec) * 10000000 +
+           static_cast<uint64_t>(info.st_mtim.tv_nsec) / 100;
 }
 
 void TFileStream::SetSize(int64_t newSize)

@@ -22,6 +22,13 @@ public:
     // A created file gets `permissions` (Unix mode bits; Windows has none),
     // masked by the umask, but its owner can always read and write it.
     TFileStream(const std::string& fileName, TFileMode mode, unsigned permissions = DEFAULT_PERMISSIONS);
+    // Takes over a file already open (a descriptor, or a Windows HANDLE), as
+    // TOutputFolder opens them; `fileName` names it in texts and events.
+    // `created`: the file is new on the disk, so not yet flushed.
+    TFileStream(intptr_t handle, const std::string& fileName, bool created)
+        : FFileName(fileName), FHandle(handle), FUnflushed(created)
+    {
+    }
     ~TFileStream() override;
 
     int64_t Read(void* buffer, int64_t count) override;
@@ -42,6 +49,10 @@ public:
     // Sets the file's modification time from a FILETIME count (100 ns since
     // 1601); false when the system refused or the time is before 1970.
     bool SetModificationTime(uint64_t fileTime);
+    // The file's Unix mode bits (DEFAULT_PERMISSIONS on Windows, which has none).
+    unsigned Permissions();
+    // The file's modification time as a FILETIME count; 0 when it cannot be read.
+    uint64_t ModificationTime();
     // Closes the file now and reports a failure to flush it (a full disk on
     // some file systems shows only here).
     void Close();

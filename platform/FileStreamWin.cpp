@@ -169,6 +169,19 @@ bool TFileStream::SetModificationTime(uint64_t fileTime)
     return SetFileTime(AsHandle(FHandle), nullptr, nullptr, &modified) != 0;
 }
 
+unsigned TFileStream::Permissions()
+{
+    return DEFAULT_PERMISSIONS;
+}
+
+uint64_t TFileStream::ModificationTime()
+{
+    FILETIME modified;
+    if (!GetFileTime(AsHandle(FHandle), nullptr, nullptr, &modified))
+        return 0;
+    return (static_cast<uint64_t>(modified.dwHighDateTime) << 32) | modified.dwLowDateTime;
+}
+
 void TFileStream::SetSize(int64_t newSize)
 {
     FUnflushed = true;

@@ -34,9 +34,9 @@ constexpr int64_t GROUP_BYTES = 256 * 1024 * 1024;
 // library's generic one.
 class TItemFileStream final : public TFileStream {
 public:
-    TItemFileStream(const std::string& fileName, const std::string& target, unsigned permissions,
-                    const PROPVARIANT& modified, std::string& writeError, int& writeErrno, std::shared_ptr<bool> failed)
-        : TFileStream(fileName, TFileMode::fmCreateNew, permissions), FTarget(target), FModified(modified.vt == VT_FILETIME),
+    TItemFileStream(intptr_t handle, const std::string& fileName, const std::string& target, const PROPVARIANT& modified,
+                    std::string& writeError, int& writeErrno, std::shared_ptr<bool> failed)
+        : TFileStream(handle, fileName, true), FTarget(target), FModified(modified.vt == VT_FILETIME),
           FTime(modified.filetime), FWriteError(writeError), FWriteErrno(writeErrno), FFailed(std::move(failed))
     {
     }
@@ -330,23 +330,48 @@ void T7zInArchive::ExtractSelectedToFolder(const uint32_t* indices, uint32_t cou
     RunFolderExtract(indices, count, folder);
 }
 
+void T7zInArchive::ExtractSelectedInto(const uint32_t* indices, uint32_t count, TOutputFolder& folder)
+{
+    FCreatedFolders.clear();
+    RunFolderExtract(indices, count, folder);
+}
+
 void T7zInArchive::RunFolderExtract(const uint32_t* indices, uint32_t count, const std::string& folder)
+{
+    FCreatedFolders.clear();
+    // An empty folder would put the archive's paths at the root of the file system.
+    if (folder.empty())
+        CheckResult(E_INVALIDARG);
+    if (!ForceDirectories(folder, FCreatedFolders))
+        RaiseCannotCreate(folder, LastSystemError());
+    TOutputFolder output(folder);
+    if (!output.IsOpen())
+        RaiseCannotCreate(folder, LastSystemError());
+    try {
+        RunFolderExtract(indices, count, output);
+    } catch (...) {
+        const std::vector<std::string> created = output.CreatedFolders();
+        FCreatedFolders.insert(FCreatedFolders.end(), created.begin(), created.end());
+        throw;
+    }
+    const std::vector<std::string> created = output.CreatedFolders();
+    FCreatedFolders.insert(FCreatedFolders.end(), created.begin(), created.end());
+}
+
+void T7zInArchive::RunFolderExtract(const uint32_t* indices, uint32_t count, TOutputFolder& folder)
 {
     FRefusedPaths.clear();
     FItemFailures.clear();
     FCollisions.clear();
-    FCreatedFolders.clear();
     FPending.clear();
     FGroup.clear();
     FGroupTargets.clear();
     FGroupBytes = 0;
     FWritten.assign(ItemCount(), false);
-    // An empty folder would put the archive's paths at the root of the file system.
-    if (folder.empty())
-        CheckResult(E_INVALIDARG);
-    TResetOnExit<std::string> target(ExtractFolder, IncludeTrailingPathDelimiter(folder));
-    if (!ForceDirectories(folder, FCreatedFolders))
-        RaiseCannotCreate(folder, LastSystemError());
+    if (!folder.IsOpen())
+        RaiseCannotCreate(folder.Path(), LastSystemError());
+    TResetOnExit<std::string> target(ExtractFolder, folder.Path());
+    TResetOnExit<TOutputFolder*> held(FFolder, &folder);
     try {
         RunExtract(indices, count, false);
     } catch (...) {
@@ -354,13 +379,13 @@ void T7zInArchive::RunFolderExtract(const uint32_t* indices, uint32_t count, con
         // What was complete before the end is still delivered, durably.
         try {
             CommitGroup();
-            FlushFileSystem(ExtractFolder);
+            folder.Flush();
         } catch (...) {
             DiscardGroup();
         }
         for (const TFolderCollision& collision : FCollisions) {
             collision.Lock->ReleaseForRenameOrDelete();
-            DeleteFile(collision.TempFile);
+            folder.DeleteFile(collision.TempFile);
         }
         FCollisions.clear();
         throw;
@@ -368,7 +393,7 @@ void T7zInArchive::RunFolderExtract(const uint32_t* indices, uint32_t count, con
     DiscardPendingItems();
     CommitGroup();
     // The last group's renames are on the disk before the call returns.
-    if (!FlushFileSystem(ExtractFolder))
+    if (!folder.Flush())
         RaiseCannotCreate(ExtractFolder, LastSystemError());
 }
 
@@ -382,7 +407,7 @@ void T7zInArchive::QueueFolderItem(uint32_t index)
     // A file that could not be written whole never takes its name.
     if (*item.Failed) {
         item.Lock.ReleaseForRenameOrDelete();
-        DeleteFile(item.TempFile);
+        FFolder->DeleteFile(item.TempFile);
         return;
     }
     FGroupTargets.insert(item.Target);
@@ -398,9 +423,9 @@ void T7zInArchive::CommitGroup()
         return;
     // Nothing takes a name before its data is on the disk: after a power cut
     // a final name holds whole data or is not there at all.
-    if (!FlushFileSystem(ExtractFolder)) {
+    if (!FFolder->Flush()) {
         const int error = LastSystemError();
-        const std::string first = FGroup.front().second.Target;
+        const std::string first = ExtractFolder + FGroup.front().second.Target;
         DiscardGroup();
         RaiseCannotCreate(first, error);
     }
@@ -411,7 +436,7 @@ void T7zInArchive::CommitGroup()
     for (size_t k = 0; k < group.size(); ++k) {
         auto& [index, item] = group[k];
         item.Lock.ReleaseForRenameOrDelete();
-        if (RenameNoReplace(item.TempFile, item.Target)) {
+        if (FFolder->RenameNoReplace(item.TempFile, item.Target)) {
             if (index < FWritten.size())
                 FWritten[index] = true;
         } else if (SystemReasonOf(LastSystemError()) == TSystemReason::srExists) {
@@ -419,13 +444,13 @@ void T7zInArchive::CommitGroup()
                 {index, item.TempFile, item.Target, std::make_shared<TRunLock>(std::move(item.Lock))});
         } else {
             const int error = LastSystemError();
-            DeleteFile(item.TempFile);
+            FFolder->DeleteFile(item.TempFile);
             try {
-                NoteItemFailure(index, item.Target, error);
+                NoteItemFailure(index, ExtractFolder + item.Target, error);
             } catch (...) {
                 for (size_t rest = k + 1; rest < group.size(); ++rest) {
                     group[rest].second.Lock.ReleaseForRenameOrDelete();
-                    DeleteFile(group[rest].second.TempFile);
+                    FFolder->DeleteFile(group[rest].second.TempFile);
                 }
                 throw;
             }
@@ -437,7 +462,7 @@ void T7zInArchive::DiscardGroup()
 {
     for (auto& [index, item] : FGroup) {
         item.Lock.ReleaseForRenameOrDelete();
-        DeleteFile(item.TempFile);
+        FFolder->DeleteFile(item.TempFile);
     }
     FGroup.clear();
     FGroupTargets.clear();
@@ -448,7 +473,7 @@ void T7zInArchive::DiscardPendingItems()
 {
     for (auto& [index, item] : FPending) {
         item.Lock.ReleaseForRenameOrDelete();
-        DeleteFile(item.TempFile);
+        FFolder->DeleteFile(item.TempFile);
     }
     FPending.clear();
 }
@@ -517,7 +542,7 @@ HRESULT T7zInArchive::GetStream(uint32_t index, ISequentialOutStream** outStream
             return E_ABORT;
         }
     }
-    if (!ExtractFolder.empty())
+    if (FFolder)
         return CreateFolderStream(index, outStream);
     return S_OK;
 }
@@ -540,13 +565,13 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
         // file it is, as it would without the group.
         for (size_t slash = itemPath.find_first_of(PATH_DELIMITERS); slash != std::string::npos;
              slash = itemPath.find_first_of(PATH_DELIMITERS, slash + 1)) {
-            if (FGroupTargets.count(ExtractFolder + itemPath.substr(0, slash))) {
+            if (FGroupTargets.count(itemPath.substr(0, slash))) {
                 CommitGroup();
                 break;
             }
         }
         // A part of the path that is a link or a file is never passed through.
-        if (!ForceDirectoriesBelow(ExtractFolder, ExtractFilePath(itemPath), FCreatedFolders))
+        if (!FFolder->MakeFolders(ExtractFilePath(itemPath)))
             return SkipItem(index, target, LastSystemError());
         PROPVARIANT attributes;
         ReadItemProperty(index, kpidAttrib, attributes);
@@ -558,20 +583,20 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
         std::string tempFile;
         auto failed = std::make_shared<bool>(false);
         for (unsigned attempt = 0; !file; ++attempt) {
-            tempFile = TemporaryNameBeside(target, attempt);
-            try {
-                file = std::make_unique<TItemFileStream>(tempFile, target, permissions, modified, FWriteError,
+            tempFile = TemporaryNameBeside(itemPath, attempt);
+            const intptr_t handle = FFolder->CreateNewFile(tempFile, permissions);
+            if (handle != TOutputFolder::NO_FILE) {
+                file = std::make_unique<TItemFileStream>(handle, ExtractFolder + tempFile, target, modified, FWriteError,
                                                          FWriteErrno, failed);
-            } catch (const EVarnholdError& error) {
-                if (error.Failure().Reason != TSystemReason::srExists || attempt >= 100) {
-                    ClearProperty(modified);
-                    return SkipItem(index, target, error.Failure().SystemCode);
-                }
+            } else if (SystemReasonOf(LastSystemError()) != TSystemReason::srExists || attempt >= 100) {
+                const int error = LastSystemError();
+                ClearProperty(modified);
+                return SkipItem(index, target, error);
             }
         }
         ClearProperty(modified);
         // Marks the part file as this live run's until it takes its name or goes.
-        FPending[index] = {tempFile, target, TRunLock::OnOpenFile(file->Handle()), failed};
+        FPending[index] = {tempFile, itemPath, TRunLock::OnOpenFile(file->Handle()), failed};
         TComPtr<IOutStream> stream(static_cast<IOutStream*>(new T7zStream(file.get(), soOwned)));
         file.release();  // the stream owns the file now
         *outStream = stream.Detach();
@@ -613,7 +638,7 @@ HRESULT T7zInArchive::SetOperationResult(int32_t opRes) noexcept
         }
     } else if (const auto pending = FPending.find(FCurrentIndex); pending != FPending.end()) {
         pending->second.Lock.ReleaseForRenameOrDelete();
-        DeleteFile(pending->second.TempFile);
+        FFolder->DeleteFile(pending->second.TempFile);
         FPending.erase(pending);
     }
     return S_OK;

@@ -49,6 +49,7 @@ public:
     int32_t ItemOperationResult(uint32_t index) override;
     std::vector<std::string> RefusedPaths() override { return FRefusedPaths; }
     void ExtractSelectedToFolder(const uint32_t* indices, uint32_t count, const std::string& folder) override;
+    void ExtractSelectedInto(const uint32_t* indices, uint32_t count, TOutputFolder& folder) override;
     std::vector<TFolderCollision> Collisions() override { return std::exchange(FCollisions, {}); }
     std::vector<std::string> CreatedFolders() override { return FCreatedFolders; }
     bool ItemWritten(uint32_t index) override { return index < FWritten.size() && FWritten[index]; }
@@ -90,7 +91,9 @@ private:
     // over), or raises when the reason dooms every later item as well.
     HRESULT SkipItem(uint32_t index, const std::string& target, int error);
     void NoteItemFailure(uint32_t index, const std::string& target, int error);
+    // Makes the folder at the path and extracts into it.
     void RunFolderExtract(const uint32_t* indices, uint32_t count, const std::string& folder);
+    void RunFolderExtract(const uint32_t* indices, uint32_t count, TOutputFolder& folder);
     // Adds the complete item to the group waiting for its names; a full
     // group is committed.
     void QueueFolderItem(uint32_t index);
@@ -114,6 +117,7 @@ private:
     TArchiveGetStreamProc GetStreamProc = nullptr;
     void* GetStreamSender = nullptr;
     std::string ExtractFolder;
+    TOutputFolder* FFolder = nullptr;  // during an extraction into a folder: where every name below it is reached
 
     // Per extraction call: the item being worked on, each item's result, the
     // paths refused, and an error raised inside a call-back, kept until the
@@ -126,7 +130,8 @@ private:
     int FWriteErrno = 0;
 
     // Per extraction into a folder: the temporary file and target of each
-    // item handed a stream and not yet committed or discarded.
+    // item handed a stream and not yet committed or discarded, relative to
+    // the folder.
     struct TPendingItem {
         std::string TempFile;
         std::string Target;

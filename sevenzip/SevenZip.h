@@ -6,6 +6,7 @@
 #include "platform/DynamicLibrary.h"
 #include "platform/RunLock.h"
 #include "platform/Failure.h"
+#include "platform/OutputFolder.h"
 #include "platform/Stream.h"
 #include "sevenzip/SevenZipInterfaces.h"
 
@@ -29,6 +30,7 @@ using TArchiveGetStreamProc = HRESULT (*)(void* sender, uint32_t index, ISequent
 // behind but those of the collisions it hands back.
 struct TFolderCollision {
     uint32_t Index = 0;
+    // Both relative to the folder extracted into.
     std::string TempFile;  // the item's complete data
     std::string Target;    // the name it could not take
     // The run's lock on TempFile (platform/RunLock.h): let it go for the
@@ -68,12 +70,16 @@ struct I7zArchiveReader : IUnknown {
     virtual std::vector<std::string> RefusedPaths() = 0;
     // ExtractToFolder for the listed items only.
     virtual void ExtractSelectedToFolder(const uint32_t* indices, uint32_t count, const std::string& folder) = 0;
+    // The same into a folder the caller holds open: every name below it is
+    // reached through it (the folders made are noted there, not in
+    // CreatedFolders).
+    virtual void ExtractSelectedInto(const uint32_t* indices, uint32_t count, TOutputFolder& folder) = 0;
     // Items of the last extraction into a folder that were complete and OK
     // but whose name something else took meanwhile. Their data waits in the
     // temporary file beside the target for the caller to place or delete;
     // handed over once, with their locks.
     virtual std::vector<TFolderCollision> Collisions() = 0;
-    // The folders the last extraction into a folder created, parents first.
+    // The folders the last extraction into a folder path created, parents first.
     virtual std::vector<std::string> CreatedFolders() = 0;
     // True when the last extraction into a folder gave the item its name.
     virtual bool ItemWritten(uint32_t index) = 0;

@@ -102,6 +102,23 @@ std::vector<TUndeliverableCase> UndeliverableCases()
              ASSERT_EQ(symlink((t.Scratch / "elsewhere").c_str(), t.Out("sub").c_str()), 0);
          },
          {{"a.txt", "alpha"}, {"z.txt", "zulu"}}, {{"sub/c.txt", srTooManyLinks}}},
+        {"LinkInThePathDuringPlacement",
+         [](ItemsNotDelivered& t) {
+             t.Build(Spec({{"a.txt", "alpha"}, {"sub/c.txt", "charlie"}, {"z.txt", "zulu"}}));
+             ForceDirectories(t.Scratch / "elsewhere");
+             WriteTextFile(t.Out("a.txt"), "my a");
+             ASSERT_EQ(symlink((t.Scratch / "elsewhere").c_str(), t.Out("sub").c_str()), 0);
+             t.Ui.Answers = {ocNo};
+         },
+         {{"a.txt", "my a"}, {"z.txt", "zulu"}}, {{"sub/c.txt", srTooManyLinks}}},
+        {"LinkInThePathToAFolderHoldingTheName",
+         [](ItemsNotDelivered& t) {
+             t.Build(Spec({{"sub/c.txt", "charlie"}, {"z.txt", "zulu"}}));
+             WriteTextFile(t.Scratch / "elsewhere/c.txt", "not the user's output");
+             ForceDirectories(t.Settings.OutputDir);
+             ASSERT_EQ(symlink((t.Scratch / "elsewhere").c_str(), t.Out("sub").c_str()), 0);
+         },
+         {{"z.txt", "zulu"}, {"sub/c.txt", "not the user's output"}}, {{"sub/c.txt", srTooManyLinks}}},
     });
 #endif
     return cases;
