@@ -99,4 +99,25 @@ TEST(OutputProposal, ThisSystemsFoldersAreSystemFolders)
     EXPECT_EQ(DefaultOutputFolder(folders.front(), ""), UserFilesFolder());
 }
 
+// The file-open dialog starts beside the file already named, never in the
+// process's current folder: a name without a folder, or with one that is
+// not there, leaves the start to the front end.
+TEST(OutputProposal, ExeChooserStartsBesideTheNamedFile)
+{
+    TScratchFolder scratch;
+    const std::string downloads = scratch / "downloads/";
+    ForceDirectories(downloads);
+    WriteTextFile(downloads + "protected.exe", "stub");
+    const std::pair<std::string, std::string> rows[] = {
+        {downloads + "protected.exe", downloads},
+        {downloads + "not yet there.exe", downloads},
+        {scratch / "gone/protected.exe", ""},
+        {"protected.exe", ""},
+        {NativePath("downloads/protected.exe"), ""},
+        {"", ""},
+    };
+    for (const auto& [field, start] : rows)
+        EXPECT_EQ(ExeChooserStart(field), start) << field;
+}
+
 }  // namespace
