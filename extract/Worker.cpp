@@ -455,7 +455,10 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::RunWithReader(I7zArchiveReader& r
         // conflict like any other.
         if (answerForAll != NO_ANSWER_FOR_ALL)
             FOverWriteMode = answerForAll;
+        FReader = &reader;
+        reader.SetCollisionSink(this, OnFolderCollision);
         ExtractInto(reader, items, *output);
+        reader.SetCollisionSink(nullptr, nullptr);
         SetFlag(g_bStageDone, true);
         PlaceCollisions(reader);
     } else {
@@ -554,22 +557,34 @@ void TThreaEncryptFile::PlaceCollisions(I7zArchiveReader& reader)
     for (const TFolderCollision& collision : collisions)
         if (collision.Lock)
             collision.Lock->ReleaseForRenameOrDelete();
-    for (const TFolderCollision& collision : collisions) {
+    for (size_t k = 0; k < collisions.size(); ++k) {
         try {
-            if (!IsSet(g_bCancel)) {
-                OutputDebugString(FOutput->FullPath(collision.Target));
-                if (!PlaceConflict(*FOutput, collision.TempFile, collision.Target))
-                    NoteNotDelivered(reader.ItemPath(collision.Index), FOutput->FullPath(collision.Target));
-            }
+            PlaceCollision(reader, collisions[k]);
         } catch (...) {
             // The run ends here: no waiting data stays behind in the output.
-            for (const TFolderCollision& left : collisions)
-                FOutput->DeleteFile(left.TempFile);
+            for (size_t rest = k + 1; rest < collisions.size(); ++rest)
+                FOutput->DeleteFile(collisions[rest].TempFile);
             throw;
         }
-        // Left alone or cancelled: the waiting data is ours to remove.
-        FOutput->DeleteFile(collision.TempFile);
     }
+}
+
+void TThreaEncryptFile::PlaceCollision(I7zArchiveReader& reader, const TFolderCollision& collision)
+{
+    if (collision.Lock)
+        collision.Lock->ReleaseForRenameOrDelete();
+    try {
+        if (!IsSet(g_bCancel)) {
+            OutputDebugString(FOutput->FullPath(collision.Target));
+            if (!PlaceConflict(*FOutput, collision.TempFile, collision.Target))
+                NoteNotDelivered(reader.ItemPath(collision.Index), FOutput->FullPath(collision.Target));
+        }
+    } catch (...) {
+        FOutput->DeleteFile(collision.TempFile);
+        throw;
+    }
+    // Left alone or cancelled: the waiting data is ours to remove.
+    FOutput->DeleteFile(collision.TempFile);
 }
 
 std::string TThreaEncryptFile::ChooseStagingFolder(const std::string& out, int64_t total)
@@ -657,4 +672,17 @@ int32_t OnArchivePassword(void* sender, std::string& password)
     // The run ends as refused; the front end decides what that means for its window.
     worker->FPasswordRefused = true;
     return 1;
+}
+
+bool OnFolderCollision(void* sender, const TFolderCollision& collision)
+{
+    auto* worker = static_cast<TThreaEncryptFile*>(sender);
+    // With an answer for all there is nobody to ask: the file is placed
+    // now, rather than held open until the extraction ends, which a run of
+    // many files that replaces many could not do.
+    const int32_t mode = worker->FOverWriteMode;
+    if (mode != ocYesAll && mode != ocNoAll && mode != ocRename)
+        return false;
+    worker->PlaceCollision(*worker->FReader, collision);
+    return true;
 }

@@ -28,6 +28,7 @@
 #include <vector>
 
 struct I7zArchiveReader;
+struct TFolderCollision;
 
 enum TMarkerVerdict { mvPassed, mvWrongPassword, mvUndecided };
 
@@ -81,6 +82,9 @@ private:
     TOutputFolder* OpenOutput(const std::string& out);
     void ExtractInto(I7zArchiveReader& reader, const std::vector<uint32_t>& items, TOutputFolder& folder);
     void PlaceCollisions(I7zArchiveReader& reader);
+    // Places, or leaves alone, one file of the output folder whose name was
+    // taken during the extraction, and removes what is left of it.
+    void PlaceCollision(I7zArchiveReader& reader, const TFolderCollision& collision);
     void PlaceFiles(I7zArchiveReader& reader, const std::vector<uint32_t>& items, TOutputFolder& staging);
     // Acts on one taken name `dest` of the output folder for the file `src`
     // of `from` (the staging folder, or the output folder itself).
@@ -91,6 +95,7 @@ private:
     void AskOverWrite();
 
     friend int32_t OnArchivePassword(void* sender, std::string& password);
+    friend bool OnFolderCollision(void* sender, const TFolderCollision& collision);
 
     // Fields the overwrite question hands over.
     std::string FExistsFile;
@@ -113,11 +118,13 @@ private:
     std::vector<std::string> FCreatedFolders;  // the output folder and its parents, where this run made them
     // Everything below the output folder is reached through it; it notes the folders made there.
     std::unique_ptr<TOutputFolder> FOutput;
+    I7zArchiveReader* FReader = nullptr;  // the run's, while it extracts
 };
 
 // Callbacks the archive binding calls on the worker's thread.
 int32_t OnArchiveProgress(void* sender, bool isTotal, int64_t value);
 int32_t OnArchivePassword(void* sender, std::string& password);
+bool OnFolderCollision(void* sender, const TFolderCollision& collision);
 
 // The password test on the marker item: extracted into `trialFile` (removed
 // again), it passes only when the library reports no error and the bytes

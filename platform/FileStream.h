@@ -56,6 +56,9 @@ public:
     // Closes the file now and reports a failure to flush it (a full disk on
     // some file systems shows only here).
     void Close();
+    // Hands the open file over to the caller, who closes it, and ends the
+    // writing as Close would (the file is noted as written).
+    intptr_t ReleaseHandle();
     // Puts the file's data on the disk now (fdatasync, FlushFileBuffers);
     // false when the system reports a failure.
     bool Flush();

@@ -1,6 +1,9 @@
 #include "platform/Error.h"
 #include "platform/FileStream.h"
+#include "platform/FlushLog.h"
 #include "platform/SystemText.h"
+
+#include <utility>
 
 // A file names itself and the system's reason when it falls short; Read and
 // Write record the reason in FLastError on every platform.
@@ -20,4 +23,12 @@ void TFileStream::WriteBuffer(const void* buffer, int64_t count)
     if (Write(buffer, count) != count)
         throw EVarnholdError(MakeFailure(TFailureKind::fkUnexpected, FFileName, FLastError),
                              FormatText("Cannot write file \"%s\". %s", {FFileName, SystemErrorText(FLastError)}));
+}
+
+intptr_t TFileStream::ReleaseHandle()
+{
+    const intptr_t handle = std::exchange(FHandle, -1);
+    if (handle != -1 && FUnflushed)
+        NoteFlushEvent(TFlushEvent::feWritten, FFileName);
+    return handle;
 }

@@ -2,7 +2,9 @@
 #include "platform/FlushLog.h"
 #include "platform/Paths.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -13,6 +15,40 @@ namespace {
 int Fd(intptr_t handle)
 {
     return static_cast<int>(handle);
+}
+
+std::atomic<bool> g_bUnnamedAllowed{true};
+// Linking an open file by its descriptor alone needs a privilege before
+// Linux 6.10; its entry under /proc does the same for everyone.
+std::atomic<bool> g_bEmptyPathRefused{false};
+
+bool CanReachOwnDescriptors()
+{
+    static const bool reachable = access("/proc/self/fd", X_OK) == 0;
+    return reachable;
+}
+
+// A umask that takes the owner's own rights would leave a file the user
+// cannot open.
+void KeepOwnerRights(int file)
+{
+    struct stat info;
+    if (fstat(file, &info) == 0 && (info.st_mode & 0600) != 0600)
+        fchmod(file, (info.st_mode & 0777) | 0600);
+}
+
+bool LinkByDescriptor(int file, int folder, const std::string& name)
+{
+    if (!g_bEmptyPathRefused) {
+        if (linkat(file, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != ENOENT && errno != EPERM)
+            return false;
+        g_bEmptyPathRefused = true;
+    }
+    char own[48];
+    std::snprintf(own, sizeof own, "/proc/self/fd/%d", file);
+    return linkat(AT_FDCWD, own, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 }  // namespace
@@ -64,12 +100,56 @@ intptr_t TOutputFolder::CreateNewFile(const std::string& relativePath, unsigned 
                             static_cast<mode_t>(permissions & 0777));
     if (file < 0)
         return NO_FILE;
-    // A umask that takes the owner's own rights would leave a file the user
-    // cannot open.
-    struct stat info;
-    if (fstat(file, &info) == 0 && (info.st_mode & 0600) != 0600)
-        fchmod(file, (info.st_mode & 0777) | 0600);
+    KeepOwnerRights(file);
     return file;
+}
+
+void TOutputFolder::SetUnnamedFilesForTesting(bool allowed)
+{
+    g_bUnnamedAllowed = allowed;
+}
+
+intptr_t TOutputFolder::CreateUnnamedFile(const std::string& relativeFolder, unsigned permissions)
+{
+    if (FUnnamedRefused || !g_bUnnamedAllowed || !CanReachOwnDescriptors()) {
+        errno = EOPNOTSUPP;
+        return NO_FILE;
+    }
+    TrimFolders();
+    const intptr_t folder = Folder(relativeFolder, false);
+    if (folder == NO_FILE)
+        return NO_FILE;
+    const int file = openat(Fd(folder), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(permissions & 0777));
+    if (file < 0) {
+        // What kernels and file systems without unnamed files answer.
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+            FUnnamedRefused = true;
+        return NO_FILE;
+    }
+    KeepOwnerRights(file);
+    return file;
+}
+
+bool TOutputFolder::LinkUnnamedFile(intptr_t file, const std::string& target)
+{
+    TrimFolders();
+    std::string name;
+    const intptr_t folder = Parent(target, name);
+    if (folder == NO_FILE || !LinkByDescriptor(Fd(file), Fd(folder), name))
+        return false;
+    NoteFlushEvent(TFlushEvent::feRenamed, UnnamedFileName(file), FullPath(target));
+    return true;
+}
+
+std::string TOutputFolder::UnnamedFileName(intptr_t file) const
+{
+    return FPath + "(unnamed file " + std::to_string(file) + ")";
+}
+
+void TOutputFolder::CloseFile(intptr_t file)
+{
+    if (file != NO_FILE)
+        close(Fd(file));
 }
 
 intptr_t TOutputFolder::OpenForReading(const std::string& relativePath)

@@ -50,6 +50,23 @@ public:
     // HANDLE for TFileStream, or NO_FILE. Its folders must be there.
     // `permissions` as TFileStream's.
     intptr_t CreateNewFile(const std::string& relativePath, unsigned permissions);
+    // Creates a file without a name in the folder `relativeFolder` (which
+    // must be there), as CreateNewFile otherwise: nobody else can see it, and
+    // it goes away by itself when it is closed, or when the process dies,
+    // until LinkUnnamedFile gives it a name. NO_FILE where the file system
+    // or the system has no such files (Windows, vfat, ...): then a file under
+    // a temporary name does the same work.
+    intptr_t CreateUnnamedFile(const std::string& relativeFolder, unsigned permissions);
+    // Gives the open unnamed file `file`, made in the folder of `target`,
+    // the name `target`: nothing at the name is ever replaced (false, for a
+    // reason srExists). The file stays open; CloseFile lets go of it.
+    bool LinkUnnamedFile(intptr_t file, const std::string& target);
+    // The name an unnamed file goes by in texts and events until it has one.
+    std::string UnnamedFileName(intptr_t file) const;
+    static void CloseFile(intptr_t file);
+    // Off: CreateUnnamedFile answers NO_FILE, as on a file system without
+    // unnamed files, so that the other way can be tested here.
+    static void SetUnnamedFilesForTesting(bool allowed);
     // Opens an existing file (not a link) for reading, or NO_FILE.
     intptr_t OpenForReading(const std::string& relativePath);
     // What is at the name, a link not followed; ekNone also when a folder on
@@ -104,4 +121,5 @@ private:
     // cache is full.
     std::map<std::string, intptr_t> FFolders;
     std::vector<std::string> FCreated;  // relative, parents first
+    bool FUnnamedRefused = false;  // the file system said it has no unnamed files
 };

@@ -96,6 +96,32 @@ intptr_t TOutputFolder::CreateNewFile(const std::string& relativePath, unsigned)
     return file == INVALID_HANDLE_VALUE ? NO_FILE : reinterpret_cast<intptr_t>(file);
 }
 
+// Windows has no files without a name: each item waits under a temporary one.
+void TOutputFolder::SetUnnamedFilesForTesting(bool) {}
+
+intptr_t TOutputFolder::CreateUnnamedFile(const std::string&, unsigned)
+{
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return NO_FILE;
+}
+
+bool TOutputFolder::LinkUnnamedFile(intptr_t, const std::string&)
+{
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return false;
+}
+
+std::string TOutputFolder::UnnamedFileName(intptr_t) const
+{
+    return FPath;
+}
+
+void TOutputFolder::CloseFile(intptr_t file)
+{
+    if (file != NO_FILE)
+        CloseHandle(reinterpret_cast<HANDLE>(file));
+}
+
 intptr_t TOutputFolder::OpenForReading(const std::string& relativePath)
 {
     TrimFolders();

@@ -59,6 +59,11 @@ TSystemReason SystemReasonOf(int error)
     }
 }
 
+bool IsOutOfFileHandles(int error)
+{
+    return error == EMFILE || error == ENFILE;
+}
+
 std::string SystemResultMessage(uint32_t)
 {
     // No system table of result codes here; the binding has its own words.

@@ -28,3 +28,6 @@ void SetLastSystemError(int error);
 
 // The portable reason for errno value `error` (a Win32 error code on Windows).
 TSystemReason SystemReasonOf(int error);
+// True when `error` says the process, or the system, holds as many open
+// files as it may: closing some lets the call succeed.
+bool IsOutOfFileHandles(int error);

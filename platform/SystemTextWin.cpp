@@ -80,3 +80,8 @@ TSystemReason SystemReasonOf(int error)
         return TSystemReason::srOther;
     }
 }
+
+bool IsOutOfFileHandles(int error)
+{
+    return error == ERROR_TOO_MANY_OPEN_FILES;
+}

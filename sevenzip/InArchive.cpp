@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileStream.h"
+#include "platform/OpenFileLimit.h"
 #include "platform/Paths.h"
 #include "platform/ReadOnceFile.h"
 #include "platform/SystemText.h"
@@ -19,25 +20,39 @@ namespace {
 constexpr uint64_t OPEN_SCAN_LIMIT = 1048576;
 constexpr uint32_t ALL_ITEMS = 0xFFFFFFFF;
 
-// Complete items wait under their temporary names until a group is full;
-// then one flush of the file system puts the whole group on the disk before
-// any of it takes its name. A flush costs about as much for a thousand small
-// files as for one, so groups are large; the bounds keep the files waiting
-// under temporary names, and the data a flush has to write, within reason.
+// Complete items wait without their names until a group is full; then one
+// flush of the file system puts the whole group on the disk before any of
+// it takes its name. A flush costs about as much for a thousand small files
+// as for one, so groups are large; the bounds keep the files waiting, and
+// the data a flush has to write, within reason. A waiting file is held open,
+// so a group is also no larger than the open files allowed leave room for.
 constexpr size_t GROUP_FILES = 4096;
 constexpr int64_t GROUP_BYTES = 256 * 1024 * 1024;
+// Open files kept for everything else: the folders held, the library, the
+// payload copy, the desktop program's own.
+constexpr size_t OPEN_FILES_KEPT = 512;
+constexpr size_t SMALLEST_GROUP = 16;
 
-// An item's output file: created new under its temporary name, it takes the
-// item's modification time when it is closed, as archivers do (the
-// overwrite question compares times). A write that fails (a full disk) is
-// remembered, so the user hears the system's reason rather than the
-// library's generic one.
+size_t GroupFilesAllowed()
+{
+    const size_t allowed = RaiseOpenFileLimit();
+    const size_t room = allowed > 2 * OPEN_FILES_KEPT ? (allowed - OPEN_FILES_KEPT) / 2 : allowed / 4;
+    return std::clamp(room, SMALLEST_GROUP, GROUP_FILES);
+}
+
+// An item's output file: created new, unnamed or under its temporary name,
+// it takes the item's modification time when the library lets go of it, as
+// archivers do (the overwrite question compares times). A write that fails
+// (a full disk) is remembered, so the user hears the system's reason rather
+// than the library's generic one. An unnamed file is not closed but handed
+// to the item's state: closing it would throw it away.
 class TItemFileStream final : public TFileStream {
 public:
     TItemFileStream(intptr_t handle, const std::string& fileName, const std::string& target, const PROPVARIANT& modified,
-                    std::string& writeError, int& writeErrno, std::shared_ptr<bool> failed)
+                    std::string& writeError, int& writeErrno, std::shared_ptr<TItemFileState> state, bool unnamed)
         : TFileStream(handle, fileName, true), FTarget(target), FModified(modified.vt == VT_FILETIME),
-          FTime(modified.filetime), FWriteError(writeError), FWriteErrno(writeErrno), FFailed(std::move(failed))
+          FTime(modified.filetime), FWriteError(writeError), FWriteErrno(writeErrno), FState(std::move(state)),
+          FUnnamed(unnamed)
     {
     }
     int64_t Write(const void* buffer, int64_t count) override
@@ -55,6 +70,10 @@ public:
         // disk, and never takes its name.
         if (!FlushUnlessGrouped())
             NoteWriteError(LastSystemError());
+        if (FUnnamed) {
+            FState->Unnamed = ReleaseHandle();
+            return;
+        }
         try {
             Close();
         } catch (const EVarnholdError& error) {
@@ -65,7 +84,7 @@ public:
 private:
     void NoteWriteError(int error)
     {
-        *FFailed = true;
+        FState->Failed = true;
         if (!FWriteError.empty())
             return;
         FWriteErrno = error;
@@ -77,7 +96,8 @@ private:
     FILETIME FTime;
     std::string& FWriteError;
     int& FWriteErrno;
-    std::shared_ptr<bool> FFailed;  // shared with the item's pending entry
+    std::shared_ptr<TItemFileState> FState;  // shared with the item's pending entry
+    bool FUnnamed;
 };
 
 // The archive keeps a Unix mode in the high 16 bits of an item's attributes
@@ -367,6 +387,7 @@ void T7zInArchive::RunFolderExtract(const uint32_t* indices, uint32_t count, TOu
     FGroup.clear();
     FGroupTargets.clear();
     FGroupBytes = 0;
+    FGroupFiles = GroupFilesAllowed();
     FWritten.assign(ItemCount(), false);
     if (!folder.IsOpen())
         RaiseCannotCreate(folder.Path(), LastSystemError());
@@ -397,6 +418,20 @@ void T7zInArchive::RunFolderExtract(const uint32_t* indices, uint32_t count, TOu
         RaiseCannotCreate(ExtractFolder, LastSystemError());
 }
 
+namespace {
+
+// Lets go of a file that will not take its name: a temporary one is
+// deleted; an unnamed one goes when its state does.
+void Drop(TOutputFolder& folder, std::string& tempFile, TRunLock& lock)
+{
+    if (tempFile.empty())
+        return;
+    lock.ReleaseForRenameOrDelete();
+    folder.DeleteFile(tempFile);
+}
+
+}  // namespace
+
 void T7zInArchive::QueueFolderItem(uint32_t index)
 {
     const auto pending = FPending.find(index);
@@ -405,15 +440,14 @@ void T7zInArchive::QueueFolderItem(uint32_t index)
     TPendingItem item = std::move(pending->second);
     FPending.erase(pending);
     // A file that could not be written whole never takes its name.
-    if (*item.Failed) {
-        item.Lock.ReleaseForRenameOrDelete();
-        FFolder->DeleteFile(item.TempFile);
+    if (item.State->Failed) {
+        Drop(*FFolder, item.TempFile, item.Lock);
         return;
     }
     FGroupTargets.insert(item.Target);
     FGroupBytes += std::max<int64_t>(ItemSize(index), 0);
     FGroup.push_back({index, std::move(item)});
-    if (FGroup.size() >= GROUP_FILES || FGroupBytes >= GROUP_BYTES)
+    if (FGroup.size() >= FGroupFiles || FGroupBytes >= GROUP_BYTES)
         CommitGroup();
 }
 
@@ -434,36 +468,68 @@ void T7zInArchive::CommitGroup()
     FGroupTargets.clear();
     FGroupBytes = 0;
     for (size_t k = 0; k < group.size(); ++k) {
-        auto& [index, item] = group[k];
-        item.Lock.ReleaseForRenameOrDelete();
-        if (FFolder->RenameNoReplace(item.TempFile, item.Target)) {
-            if (index < FWritten.size())
-                FWritten[index] = true;
-        } else if (SystemReasonOf(LastSystemError()) == TSystemReason::srExists) {
-            FCollisions.push_back(
-                {index, item.TempFile, item.Target, std::make_shared<TRunLock>(std::move(item.Lock))});
-        } else {
-            const int error = LastSystemError();
-            FFolder->DeleteFile(item.TempFile);
-            try {
-                NoteItemFailure(index, ExtractFolder + item.Target, error);
-            } catch (...) {
-                for (size_t rest = k + 1; rest < group.size(); ++rest) {
-                    group[rest].second.Lock.ReleaseForRenameOrDelete();
-                    FFolder->DeleteFile(group[rest].second.TempFile);
-                }
-                throw;
-            }
+        try {
+            CommitItem(group[k].first, group[k].second);
+        } catch (...) {
+            for (size_t rest = k + 1; rest < group.size(); ++rest)
+                Drop(*FFolder, group[rest].second.TempFile, group[rest].second.Lock);
+            throw;
         }
     }
 }
 
+void T7zInArchive::CommitItem(uint32_t index, TPendingItem& item)
+{
+    bool named = false;
+    if (item.TempFile.empty()) {
+        named = FFolder->LinkUnnamedFile(item.State->Unnamed, item.Target);
+    } else {
+        item.Lock.ReleaseForRenameOrDelete();
+        named = FFolder->RenameNoReplace(item.TempFile, item.Target);
+    }
+    if (named) {
+        if (index < FWritten.size())
+            FWritten[index] = true;
+        return;
+    }
+    const int error = LastSystemError();
+    if (SystemReasonOf(error) == TSystemReason::srExists) {
+        NoteCollision(index, item);
+        return;
+    }
+    Drop(*FFolder, item.TempFile, item.Lock);
+    NoteItemFailure(index, ExtractFolder + item.Target, error);
+}
+
+void T7zInArchive::NoteCollision(uint32_t index, TPendingItem& item)
+{
+    // The caller decides later, when the file has a name: an unnamed one
+    // takes a temporary name of its own, marked as this live run's.
+    if (item.TempFile.empty()) {
+        for (unsigned attempt = 0;; ++attempt) {
+            const std::string tempFile = TemporaryNameBeside(item.Target, attempt);
+            if (FFolder->LinkUnnamedFile(item.State->Unnamed, tempFile)) {
+                item.TempFile = tempFile;
+                item.Lock = TRunLock::OnOpenFile(item.State->Unnamed);
+                break;
+            }
+            const int error = LastSystemError();
+            if (SystemReasonOf(error) != TSystemReason::srExists || attempt >= 100) {
+                NoteItemFailure(index, ExtractFolder + item.Target, error);
+                return;
+            }
+        }
+    }
+    TFolderCollision collision{index, item.TempFile, item.Target, std::make_shared<TRunLock>(std::move(item.Lock))};
+    item.State.reset();
+    if (!CollisionProc || !CollisionProc(CollisionSender, collision))
+        FCollisions.push_back(std::move(collision));
+}
+
 void T7zInArchive::DiscardGroup()
 {
-    for (auto& [index, item] : FGroup) {
-        item.Lock.ReleaseForRenameOrDelete();
-        FFolder->DeleteFile(item.TempFile);
-    }
+    for (auto& [index, item] : FGroup)
+        Drop(*FFolder, item.TempFile, item.Lock);
     FGroup.clear();
     FGroupTargets.clear();
     FGroupBytes = 0;
@@ -471,11 +537,15 @@ void T7zInArchive::DiscardGroup()
 
 void T7zInArchive::DiscardPendingItems()
 {
-    for (auto& [index, item] : FPending) {
-        item.Lock.ReleaseForRenameOrDelete();
-        FFolder->DeleteFile(item.TempFile);
-    }
+    for (auto& [index, item] : FPending)
+        Drop(*FFolder, item.TempFile, item.Lock);
     FPending.clear();
+}
+
+void T7zInArchive::SetCollisionSink(void* sender, TCollisionProc proc)
+{
+    CollisionSender = sender;
+    CollisionProc = proc;
 }
 
 void T7zInArchive::SetPasswordProvider(void* sender, TArchivePasswordProc proc)
@@ -579,24 +649,28 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
         ClearProperty(attributes);
         PROPVARIANT modified;
         ReadItemProperty(index, kpidMTime, modified);
-        std::unique_ptr<TItemFileStream> file;
         std::string tempFile;
-        auto failed = std::make_shared<bool>(false);
-        for (unsigned attempt = 0; !file; ++attempt) {
-            tempFile = TemporaryNameBeside(itemPath, attempt);
-            const intptr_t handle = FFolder->CreateNewFile(tempFile, permissions);
-            if (handle != TOutputFolder::NO_FILE) {
-                file = std::make_unique<TItemFileStream>(handle, ExtractFolder + tempFile, target, modified, FWriteError,
-                                                         FWriteErrno, failed);
-            } else if (SystemReasonOf(LastSystemError()) != TSystemReason::srExists || attempt >= 100) {
-                const int error = LastSystemError();
-                ClearProperty(modified);
-                return SkipItem(index, target, error);
-            }
+        intptr_t handle = CreateItemFile(itemPath, permissions, tempFile);
+        // The files waiting for their group's flush hold the open files the
+        // system allows: the group goes now, and lets go of them.
+        if (handle == TOutputFolder::NO_FILE && IsOutOfFileHandles(LastSystemError()) && !FGroup.empty()) {
+            CommitGroup();
+            handle = CreateItemFile(itemPath, permissions, tempFile);
         }
+        if (handle == TOutputFolder::NO_FILE) {
+            const int error = LastSystemError();
+            ClearProperty(modified);
+            return SkipItem(index, target, error);
+        }
+        auto state = std::make_shared<TItemFileState>();
+        const bool unnamed = tempFile.empty();
+        auto file = std::make_unique<TItemFileStream>(
+            handle, unnamed ? FFolder->UnnamedFileName(handle) : ExtractFolder + tempFile, target, modified,
+            FWriteError, FWriteErrno, state, unnamed);
         ClearProperty(modified);
-        // Marks the part file as this live run's until it takes its name or goes.
-        FPending[index] = {tempFile, itemPath, TRunLock::OnOpenFile(file->Handle()), failed};
+        // A part file is marked as this live run's until it takes its name
+        // or goes; an unnamed one needs no mark: nobody else can see it.
+        FPending[index] = {tempFile, itemPath, unnamed ? TRunLock() : TRunLock::OnOpenFile(handle), state};
         TComPtr<IOutStream> stream(static_cast<IOutStream*>(new T7zStream(file.get(), soOwned)));
         file.release();  // the stream owns the file now
         *outStream = stream.Detach();
@@ -604,6 +678,24 @@ HRESULT T7zInArchive::CreateFolderStream(uint32_t index, ISequentialOutStream** 
     } catch (...) {
         FCallbackError = std::current_exception();
         return E_ABORT;
+    }
+}
+
+intptr_t T7zInArchive::CreateItemFile(const std::string& itemPath, unsigned permissions, std::string& tempFile)
+{
+    tempFile.clear();
+    const intptr_t unnamed = FFolder->CreateUnnamedFile(ExtractFilePath(itemPath), permissions);
+    if (unnamed != TOutputFolder::NO_FILE || IsOutOfFileHandles(LastSystemError()))
+        return unnamed;
+    for (unsigned attempt = 0;; ++attempt) {
+        tempFile = TemporaryNameBeside(itemPath, attempt);
+        const intptr_t handle = FFolder->CreateNewFile(tempFile, permissions);
+        if (handle != TOutputFolder::NO_FILE)
+            return handle;
+        if (SystemReasonOf(LastSystemError()) != TSystemReason::srExists || attempt >= 100) {
+            tempFile.clear();
+            return TOutputFolder::NO_FILE;
+        }
     }
 }
 
@@ -637,8 +729,7 @@ HRESULT T7zInArchive::SetOperationResult(int32_t opRes) noexcept
             return E_ABORT;
         }
     } else if (const auto pending = FPending.find(FCurrentIndex); pending != FPending.end()) {
-        pending->second.Lock.ReleaseForRenameOrDelete();
-        FFolder->DeleteFile(pending->second.TempFile);
+        Drop(*FFolder, pending->second.TempFile, pending->second.Lock);
         FPending.erase(pending);
     }
     return S_OK;

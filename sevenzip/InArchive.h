@@ -11,6 +11,19 @@
 #include <memory>
 #include <set>
 
+// What an item's file stream shares with the reader's entry for the item:
+// whether a write, flush or close failed, and the unnamed file the stream
+// hands over when it is done. An unnamed file is closed, and so gone, with
+// the last owner, unless it took a name before.
+struct TItemFileState {
+    bool Failed = false;
+    intptr_t Unnamed = TOutputFolder::NO_FILE;
+    TItemFileState() = default;
+    TItemFileState(const TItemFileState&) = delete;
+    TItemFileState& operator=(const TItemFileState&) = delete;
+    ~TItemFileState() { TOutputFolder::CloseFile(Unnamed); }
+};
+
 class T7zInArchive final : public T7zArchive,
                            public I7zArchiveReader,
                            public IArchiveOpenCallback,
@@ -44,6 +57,7 @@ public:
     void SetPasswordProvider(void* sender, TArchivePasswordProc proc) override;
     void SetPassword(const std::string& password) override;
     void SetProgressSink(void* sender, TArchiveProgressProc proc) override;
+    void SetCollisionSink(void* sender, TCollisionProc proc) override;
     void SetFormatId(const GUID& classId) override { FormatId = classId; }
     GUID GetFormatId() override { return FormatId; }
     int32_t ItemOperationResult(uint32_t index) override;
@@ -79,6 +93,15 @@ public:
     HRESULT SetSubArchiveName(const wchar_t*) noexcept override { return S_OK; }
 
 private:
+    // An item's file until it has its name: the temporary file (relative to
+    // the folder) or the unnamed one, and the item's target.
+    struct TPendingItem {
+        std::string TempFile;  // empty for an unnamed file
+        std::string Target;
+        TRunLock Lock;  // this run's, on TempFile
+        std::shared_ptr<TItemFileState> State;
+    };
+
     ~T7zInArchive() override;
     // Reads one property of an item into `value`; the caller clears it.
     void ReadItemProperty(uint32_t index, PROPID propId, PROPVARIANT& value);
@@ -104,6 +127,15 @@ private:
     void DiscardGroup();
     // Deletes the temporary files of items never complete.
     void DiscardPendingItems();
+    // Creates the item's file, unnamed where the file system can, else
+    // under a temporary name beside `itemPath`.
+    // `tempFile` is left empty for an unnamed file; NO_FILE when neither
+    // could be made, LastSystemError() telling why.
+    intptr_t CreateItemFile(const std::string& itemPath, unsigned permissions, std::string& tempFile);
+    // Gives a complete, durable file of the group its name.
+    void CommitItem(uint32_t index, TPendingItem& item);
+    // Hands the item whose name something took meanwhile to the caller.
+    void NoteCollision(uint32_t index, TPendingItem& item);
     HRESULT ReportProgress(bool isTotal, uint64_t value) noexcept;
 
     TComPtr<IInArchive> Handler;
@@ -116,6 +148,8 @@ private:
     std::string Password;
     TArchiveGetStreamProc GetStreamProc = nullptr;
     void* GetStreamSender = nullptr;
+    TCollisionProc CollisionProc = nullptr;
+    void* CollisionSender = nullptr;
     std::string ExtractFolder;
     TOutputFolder* FFolder = nullptr;  // during an extraction into a folder: where every name below it is reached
 
@@ -129,19 +163,13 @@ private:
     std::string FWriteError;
     int FWriteErrno = 0;
 
-    // Per extraction into a folder: the temporary file and target of each
-    // item handed a stream and not yet committed or discarded, relative to
-    // the folder.
-    struct TPendingItem {
-        std::string TempFile;
-        std::string Target;
-        TRunLock Lock;  // this run's, on TempFile
-        std::shared_ptr<bool> Failed;  // set by the file's stream when a write, flush or close failed
-    };
+    // Per extraction into a folder: the entries of the items handed a
+    // stream and not yet committed or discarded.
     std::map<uint32_t, TPendingItem> FPending;
     std::vector<std::pair<uint32_t, TPendingItem>> FGroup;  // complete, waiting for the flush
     std::set<std::string> FGroupTargets;  // the names the group's files will take
     int64_t FGroupBytes = 0;
+    size_t FGroupFiles = 0;  // the most files a group holds, as the open files allowed allow
     std::vector<TFolderCollision> FCollisions;
     std::vector<TItemFailure> FItemFailures;
     std::vector<std::string> FCreatedFolders;

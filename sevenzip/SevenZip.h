@@ -21,10 +21,10 @@ using TArchiveProgressProc = HRESULT (*)(void* sender, bool isTotal, int64_t val
 using TArchivePasswordProc = HRESULT (*)(void* sender, std::string& password);
 using TArchiveGetStreamProc = HRESULT (*)(void* sender, uint32_t index, ISequentialOutStream** stream);
 
-// How an extraction into a folder works: each item is written under a
-// temporary name in its target's folder and gets its own name only once the
-// library has reported it complete and OK, and only when nothing is at that
-// name by then. So a damaged or unfinished item never stands under its name,
+// How an extraction into a folder works: each item is written unnamed (or,
+// where the file system has no unnamed files, under a temporary name) in its
+// target's folder and gets its own name only once the library has reported
+// it complete and OK, its data is on the disk, and nothing is at that name. So a damaged or unfinished item never stands under its name,
 // nothing that was at the name is ever replaced, and nothing is written
 // through a link. Whatever way the call ends, no temporary file of it stays
 // behind but those of the collisions it hands back.
@@ -37,6 +37,11 @@ struct TFolderCollision {
     // file's move or deletion.
     std::shared_ptr<TRunLock> Lock;
 };
+
+// Told of each collision as it is found, on the extracting thread: true
+// when the caller placed or removed the file itself (the reader forgets
+// it), false to have it handed back by Collisions() after the extraction.
+using TCollisionProc = bool (*)(void* sender, const TFolderCollision& collision);
 
 // {022CF785-3ECE-46EF-9755-291FA84CC6C9}
 constexpr GUID IID_I7zArchiveReader = {0x022CF785, 0x3ECE, 0x46EF, {0x97, 0x55, 0x29, 0x1F, 0xA8, 0x4C, 0xC6, 0xC9}};
@@ -79,6 +84,7 @@ struct I7zArchiveReader : IUnknown {
     // temporary file beside the target for the caller to place or delete;
     // handed over once, with their locks.
     virtual std::vector<TFolderCollision> Collisions() = 0;
+    virtual void SetCollisionSink(void* sender, TCollisionProc proc) = 0;
     // The folders the last extraction into a folder path created, parents first.
     virtual std::vector<std::string> CreatedFolders() = 0;
     // True when the last extraction into a folder gave the item its name.

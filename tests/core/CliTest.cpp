@@ -287,6 +287,27 @@ TEST_F(CommandLine, OverwriteModes)
     }
 }
 
+#ifndef _WIN32
+// A desktop session may start programs allowed only a few open files. A
+// run of many more files than that delivers every one, into a new folder,
+// over the same files, and beside them.
+TEST_F(CommandLine, ManyMoreFilesThanOpenFilesAllowed)
+{
+    TPayloadSpec spec;
+    for (int i = 0; i < 1500; ++i)
+        spec.Files["d" + std::to_string(i % 3) + "/f" + std::to_string(i) + ".txt"] = std::to_string(i);
+    spec.Password = PASSWORD;
+    const std::string exe = BuildProtectedExecutable(Scratch / "many/", spec);
+    for (const char* mode : {"--overwrite=replace", "--overwrite=replace", "--overwrite=rename"}) {
+        EXPECT_EQ(Cli("ulimit -n 200; VARNHOLD_PASSWORD='pass word '", {mode, exe, Out}), 0) << mode << ": " << Output;
+    }
+    EXPECT_EQ(ListFiles(Out).size(), 3000u);
+    EXPECT_EQ(ReadWholeFile(Out + "d0/f0.txt"), "0");
+    EXPECT_EQ(ReadWholeFile(Out + "d2/f1499.txt"), "1499");
+    EXPECT_EQ(ReadWholeFile(Out + "d2/f1499(1).txt"), "1499");
+}
+#endif
+
 // Names that differ only in letter case are one name on Windows: a conflict
 // that the mode decides, or that is refused up front when there is no
 // terminal to ask, never a cancel nobody asked for. On Linux both arrive.
@@ -419,7 +440,7 @@ std::string BuildBigExecutable(const std::string& folder, uint32_t seed)
 }
 
 // Starts the program on `exe` into `out` and returns once `underWay` holds
-// (or after 20 s); the child's process id.
+// for it (or after 20 s); the child's process id.
 template <class TCondition>
 pid_t StartAndWaitUntil(const std::string& exe, const std::string& out, const std::string& temp, TCondition underWay)
 {
@@ -433,7 +454,7 @@ pid_t StartAndWaitUntil(const std::string& exe, const std::string& out, const st
                environment);
         _exit(127);
     }
-    for (int i = 0; child > 0 && i < 20000 && !underWay(); ++i)
+    for (int i = 0; child > 0 && i < 20000 && !underWay(child); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return child;
 }
@@ -442,8 +463,8 @@ TEST_P(CommandLineTerminated, LeavesNoWorkFolderAndNoHalfWrittenFile)
 {
     constexpr size_t FILE_SIZE = BIG_FILE_SIZE;
     const std::string big = BuildBigExecutable(Scratch / "big/", 70);
-    const pid_t child = StartAndWaitUntil(big, Out, Temp, [&] {
-        return GetParam() == smDuringTheCopy ? !WorkFoldersLeft().empty() : !ListFiles(Out).empty();
+    const pid_t child = StartAndWaitUntil(big, Out, Temp, [&](pid_t running) {
+        return GetParam() == smDuringTheCopy ? !WorkFoldersLeft().empty() : WritingBelow(Out, running);
     });
     ASSERT_GT(child, 0);
     kill(child, SIGTERM);
@@ -478,8 +499,8 @@ TEST_P(CommandLineKilled, TheNextRunRemovesWhatWasLeft)
         }
         return found;
     };
-    const pid_t child = StartAndWaitUntil(big, Out, Temp, [&] {
-        return GetParam() == smDuringTheCopy ? !WorkFoldersLeft().empty() : !partFiles().empty();
+    const pid_t child = StartAndWaitUntil(big, Out, Temp, [&](pid_t running) {
+        return GetParam() == smDuringTheCopy ? !WorkFoldersLeft().empty() : WritingBelow(Out, running);
     });
     ASSERT_GT(child, 0);
     kill(child, SIGKILL);
@@ -487,8 +508,12 @@ TEST_P(CommandLineKilled, TheNextRunRemovesWhatWasLeft)
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_FALSE(WorkFoldersLeft().empty()) << "a killed run leaves its work folder";
-    if (GetParam() == smDuringTheExtraction) {
-        ASSERT_FALSE(partFiles().empty()) << "a killed run leaves its part file";
+    // Files still without a name went with the process; part files, where
+    // the file system has no unnamed files, stay for the next run.
+    for (const std::string& path : ListFiles(Out)) {
+        if (!IsPartFileName(ExtractFileName(path))) {
+            EXPECT_EQ(path, "mine.txt") << "half written under its name";
+        }
     }
 
     // The next run, of another executable into the same folder.

@@ -3,6 +3,7 @@
 // here record every write, flush and rename in order and replay them
 // against a model of what a power cut would keep.
 #include "platform/FlushLog.h"
+#include "platform/OutputFolder.h"
 #include "support/WorkerFixture.h"
 
 #include <algorithm>
@@ -90,6 +91,7 @@ class DurableOutput : public WorkerTable<TDurableCase> {
 protected:
     void TearDown() override
     {
+        TOutputFolder::SetUnnamedFilesForTesting(true);
         SetFlushObserverForTesting(nullptr);
         g_pModel = nullptr;
         WorkerRun::TearDown();
@@ -175,6 +177,21 @@ std::vector<TDurableCase> DurableCases()
          FAILED, {"a.bin"}},
     };
 #ifndef _WIN32
+    // Where the file system has no unnamed files, each waits under a
+    // temporary name instead (as on Windows).
+    cases.push_back({"DirectPathUnderTemporaryNames",
+                     [three](DurableOutput& t) {
+                         TOutputFolder::SetUnnamedFilesForTesting(false);
+                         Arrange(t, three, {});
+                     },
+                     DONE, {"a.txt", "sub/b.txt", "c.bin"}});
+    cases.push_back({"ReplaceForAllUnderTemporaryNames",
+                     [three](DurableOutput& t) {
+                         TOutputFolder::SetUnnamedFilesForTesting(false);
+                         Arrange(t, three, {"sub/b.txt"});
+                         t.Ui.AnswerForAll = ocYesAll;
+                     },
+                     DONE, {"a.txt", "sub/b.txt", "c.bin"}});
     // More files than one flush group holds (slow to make under Wine).
     cases.push_back({"SeveralGroups", [](DurableOutput& t) { Arrange(t, ManyFiles(4200), {}); }, DONE,
                      {"d0/f0.txt", "d4/f4197.txt", "d6/f4199.txt"}});

@@ -14,6 +14,7 @@
 #include <thread>
 
 #ifndef _WIN32
+#include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -85,6 +86,42 @@ TEST(OutputFolder, NothingAtANameIsReplacedUnlessAsked)
     EXPECT_TRUE(folder.DeleteFile("mine.txt"));
     EXPECT_EQ(folder.EntryKind("mine.txt"), TEntryKind::ekNone);
 }
+
+#ifndef _WIN32
+// A file written without a name is seen by nobody until it takes one, takes
+// none that is there already, and is gone when closed without one.
+TEST(OutputFolder, AnUnnamedFileAppearsOnlyWhenLinkedAndReplacesNothing)
+{
+    TScratchFolder scratch;
+    ForceDirectories(scratch / "sub");
+    WriteTextFile(scratch / "sub/mine.txt", "mine");
+    TOutputFolder folder(scratch.Path());
+    const auto writeUnnamed = [&folder](const std::string& content) {
+        const intptr_t handle = folder.CreateUnnamedFile("sub", DEFAULT_PERMISSIONS);
+        if (handle == TOutputFolder::NO_FILE)
+            return handle;
+        TFileStream file(handle, folder.UnnamedFileName(handle), true);
+        file.WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
+        return file.ReleaseHandle();
+    };
+    const intptr_t kept = writeUnnamed("new");
+    if (kept == TOutputFolder::NO_FILE && errno == EOPNOTSUPP)
+        GTEST_SKIP() << "the scratch folder's file system has no unnamed files";
+    ASSERT_NE(kept, TOutputFolder::NO_FILE) << SystemErrorText(LastSystemError());
+    EXPECT_EQ(ListFiles(scratch.Path()), std::vector<std::string>{"sub/mine.txt"}) << "seen before it has a name";
+
+    EXPECT_FALSE(folder.LinkUnnamedFile(kept, "sub/mine.txt"));
+    EXPECT_EQ(LastReason(), srExists);
+    EXPECT_EQ(ReadWholeFile(scratch / "sub/mine.txt"), "mine");
+    EXPECT_TRUE(folder.LinkUnnamedFile(kept, "sub/new.txt")) << SystemErrorText(LastSystemError());
+    TOutputFolder::CloseFile(kept);
+    EXPECT_EQ(ReadWholeFile(scratch / "sub/new.txt"), "new");
+
+    TOutputFolder::CloseFile(writeUnnamed("dropped"));
+    EXPECT_EQ(ListFiles(scratch.Path()), (std::vector<std::string>{"sub/mine.txt", "sub/new.txt"}))
+        << "closed without a name, it is gone";
+}
+#endif
 
 TEST(OutputFolder, AFolderThatIsNotThereCannotBeOpened)
 {

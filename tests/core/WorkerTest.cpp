@@ -316,7 +316,7 @@ TEST_F(WorkerRun, CancelDuringTheExtractionLeavesNoHalfWrittenFile)
     TThreaEncryptFile worker(Settings, Ui);
     worker.Resume();
     // Freeze the worker inside the extraction, then cancel and let it go.
-    while (!(IsSet(g_bExtracting) && !ListFiles(Settings.OutputDir).empty())) {
+    while (!(IsSet(g_bExtracting) && WritingBelow(Settings.OutputDir))) {
         WorkerPauseGate().Resume();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         WorkerPauseGate().Pause();

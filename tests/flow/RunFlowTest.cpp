@@ -113,7 +113,7 @@ protected:
     void StartFrozenInTheExtraction()
     {
         StartFrozenInTheCopy();
-        while (!IsSet(g_bExtracting) || ListFiles(Out).empty()) {
+        while (!IsSet(g_bExtracting) || !WritingBelow(Out)) {
             WorkerPauseGate().Resume();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             View.PumpPending();  // the worker's synchronous calls

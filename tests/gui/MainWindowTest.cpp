@@ -459,7 +459,7 @@ TEST_F(MainWindow, CancelWhilePausedStopsTheRunAtOnce)
     Driver.Then(AnswerPassword("Secret pw", [&] {
         // Step the worker into the extraction, then pause it with the button.
         WorkerPauseGate().Pause();
-        while (!IsSet(g_bExtracting) || ListFiles(Out).empty()) {
+        while (!IsSet(g_bExtracting) || !WritingBelow(Out)) {
             WorkerPauseGate().Resume();
             QTest::qWait(1);
             WorkerPauseGate().Pause();

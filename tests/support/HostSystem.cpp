@@ -1,8 +1,11 @@
 #include "support/TestSupport.h"
+#include "platform/Paths.h"
 
 #include <cstdlib>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,3 +70,28 @@ bool LibraryIsLoaded(const std::string& path)
         dlclose(loaded);
     return loaded != nullptr;
 }
+
+bool WritingBelow(const std::string& folder, int pid)
+{
+    const std::string descriptors = pid == 0 ? "/proc/self/fd/" : "/proc/" + std::to_string(pid) + "/fd/";
+    const std::string below = IncludeTrailingPathDelimiter(folder);
+    DIR* listing = opendir(descriptors.c_str());
+    if (!listing)
+        return false;
+    bool writing = false;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string link = descriptors + entry->d_name;
+        char target[4096];
+        const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+        struct stat info;
+        // The folders an extraction holds open are not its files.
+        if (length > 0 && std::string(target, static_cast<size_t>(length)).rfind(below, 0) == 0 &&
+            stat(link.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            writing = true;
+            break;
+        }
+    }
+    closedir(listing);
+    return writing;
+}
+

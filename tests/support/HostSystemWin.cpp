@@ -183,6 +183,12 @@ bool LibraryIsLoaded(const std::string& path)
     return GetModuleHandleW(Widen(path).c_str()) != nullptr;
 }
 
+// Windows writes every file under a name from the start.
+bool WritingBelow(const std::string& folder, int)
+{
+    return !ListFiles(folder).empty();
+}
+
 std::string SystemMessageOf(uint32_t code)
 {
     wchar_t buffer[512];

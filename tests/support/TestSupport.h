@@ -64,6 +64,12 @@ std::string SystemWords(const std::string& linuxText, uint32_t windowsCode);
 // Whether the library at `path` is loaded into this process.
 bool LibraryIsLoaded(const std::string& path);
 
+// Whether an extraction is writing below `folder`: process `pid` (0: this
+// one) holds a file open there (on Windows: any file is there). Files are
+// written without a name where the system allows, so a look at the folder
+// alone sees nothing until they have their names.
+bool WritingBelow(const std::string& folder, int pid = 0);
+
 // Sets a variable of the process's environment; an empty value removes it.
 void SetEnvironment(const std::string& name, const std::string& value);
 

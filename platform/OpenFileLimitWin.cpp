@@ -1,0 +1,7 @@
+#include "platform/OpenFileLimit.h"
+
+// Windows handles are limited by memory alone: nothing to raise.
+size_t RaiseOpenFileLimit()
+{
+    return WANTED_OPEN_FILES;
+}
