@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <map>
 #include <set>
 
 namespace {
@@ -345,6 +346,22 @@ TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, c
     std::set<std::string> names;
     // Not there yet: nothing is at any name in it.
     TOutputFolder* output = DirectoryExists(out) ? OpenOutput(out) : nullptr;
+    // Whether each folder of the items is a real folder of the output; below
+    // one that is not, nothing is there, and nothing need be looked at.
+    std::map<std::string, bool> folderThere;
+    const auto isThere = [&](const std::string& target) {
+        if (!output)
+            return false;
+        const std::string folder = ExtractFilePath(target);
+        if (!folder.empty()) {
+            auto [known, added] = folderThere.try_emplace(folder, false);
+            if (added)
+                known->second = output->EntryKind(ExcludeTrailingPathDelimiter(folder)) == TEntryKind::ekFolder;
+            if (!known->second)
+                return false;
+        }
+        return output->EntryKind(target) != TEntryKind::ekNone;
+    };
     g_nFileCount = 0;
     const uint32_t count = reader.ItemCount();
     for (uint32_t i = 0; i < count; ++i) {
@@ -372,7 +389,7 @@ TThreaEncryptFile::TSurvey TThreaEncryptFile::Survey(I7zArchiveReader& reader, c
         // not; and so does an earlier item of the archive that takes the same
         // name here (letter case aside on Windows).
         const bool taken = !names.insert(PathIdentity(target)).second;
-        const bool present = taken || (output && output->EntryKind(target) != TEntryKind::ekNone);
+        const bool present = taken || isThere(target);
         survey.Files.push_back(i);
         survey.Folders.insert(ExtractFilePath(path));
         survey.Present.push_back(present);
