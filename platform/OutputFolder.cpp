@@ -18,9 +18,6 @@ int Fd(intptr_t handle)
 }
 
 std::atomic<bool> g_bUnnamedAllowed{true};
-// Linking an open file by its descriptor alone needs a privilege before
-// Linux 6.10; its entry under /proc does the same for everyone.
-std::atomic<bool> g_bEmptyPathRefused{false};
 
 bool CanReachOwnDescriptors()
 {
@@ -37,15 +34,11 @@ void KeepOwnerRights(int file)
         fchmod(file, (info.st_mode & 0777) | 0600);
 }
 
+// An unnamed file takes a name through its entry under /proc, which every
+// user may link from (linking by the descriptor alone needs a privilege
+// before Linux 6.10); no unnamed file is made where /proc is not there.
 bool LinkByDescriptor(int file, int folder, const std::string& name)
 {
-    if (!g_bEmptyPathRefused) {
-        if (linkat(file, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
-            return true;
-        if (errno != ENOENT && errno != EPERM)
-            return false;
-        g_bEmptyPathRefused = true;
-    }
     char own[48];
     std::snprintf(own, sizeof own, "/proc/self/fd/%d", file);
     return linkat(AT_FDCWD, own, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
