@@ -494,8 +494,10 @@ TThreaEncryptFile::TOutcome TThreaEncryptFile::RunWithReader(I7zArchiveReader& r
     }
     if (FCancelled || IsSet(g_bCancel))
         return Stopped();
-    // The last renames are on the disk before the run says it is done.
-    if (!output->Flush())
+    // The last renames are on the disk before the run says it is done. A
+    // run that extracted nothing (every file left as it was) has nothing of
+    // its own to put there.
+    if (!items.empty() && !output->Flush())
         Raise(MakeFailure(TFailureKind::fkCannotWriteOutput, out, LastSystemError()));
     return Account(reader, items, out);
 }
