@@ -109,6 +109,9 @@ private:
     // Renames a file of `from` (which may be this folder) to `target` here.
     bool RenameFrom(TOutputFolder& from, const std::string& source, const std::string& target, bool replace);
     bool CopyInto(TOutputFolder& from, const std::string& source, const std::string& target, bool replace);
+    // True when a rename failed with `error` because the two names are on
+    // different file systems.
+    static bool IsAnotherFileSystem(int error);
     void CloseFolders();
     // Lets go of every folder held when there are too many, at the start
     // of an operation (never during one: its folders are in use).

@@ -109,6 +109,14 @@ bool TOutputFolder::Rename(const std::string& source, const std::string& target)
     return RenameFrom(*this, source, target, true);
 }
 
+bool TOutputFolder::MoveFileInto(TOutputFolder& from, const std::string& source, const std::string& target,
+                                 bool replace)
+{
+    if (RenameFrom(from, source, target, replace))
+        return true;
+    return IsAnotherFileSystem(LastSystemError()) && CopyInto(from, source, target, replace);
+}
+
 bool TOutputFolder::CopyInto(TOutputFolder& from, const std::string& source, const std::string& target, bool replace)
 {
     const intptr_t in = from.OpenForReading(source);

@@ -174,12 +174,9 @@ bool TOutputFolder::RenameFrom(TOutputFolder& from, const std::string& source, c
     return true;
 }
 
-bool TOutputFolder::MoveFileInto(TOutputFolder& from, const std::string& source, const std::string& target,
-                                 bool replace)
+bool TOutputFolder::IsAnotherFileSystem(int error)
 {
-    if (RenameFrom(from, source, target, replace))
-        return true;
-    return GetLastError() == ERROR_NOT_SAME_DEVICE && CopyInto(from, source, target, replace);
+    return error == ERROR_NOT_SAME_DEVICE;
 }
 
 bool TOutputFolder::DeleteFile(const std::string& relativePath)

@@ -133,6 +133,23 @@ std::string TemporaryNameBeside(const std::string& target, unsigned attempt)
     return ExtractFilePath(target) + "." + ExtractFileName(target).substr(0, 64) + suffix;
 }
 
+constexpr unsigned NAME_ATTEMPTS = 100;
+
+// Tries `make` on temporary names beside `target` until one is free: the
+// name made, or "" when a name was refused for any reason but being taken
+// (LastSystemError() tells it) or every attempt met a taken one.
+template <class TMake>
+std::string MakeUnderTemporaryName(const std::string& target, TMake make)
+{
+    for (unsigned attempt = 0;; ++attempt) {
+        const std::string name = TemporaryNameBeside(target, attempt);
+        if (make(name))
+            return name;
+        if (SystemReasonOf(LastSystemError()) != TSystemReason::srExists || attempt >= NAME_ATTEMPTS)
+            return std::string();
+    }
+}
+
 // Clears a transient field whichever way the call ends.
 template <class T>
 class TResetOnExit {
@@ -506,19 +523,14 @@ void T7zInArchive::NoteCollision(uint32_t index, TPendingItem& item)
     // The caller decides later, when the file has a name: an unnamed one
     // takes a temporary name of its own, marked as this live run's.
     if (item.TempFile.empty()) {
-        for (unsigned attempt = 0;; ++attempt) {
-            const std::string tempFile = TemporaryNameBeside(item.Target, attempt);
-            if (FFolder->LinkUnnamedFile(item.State->Unnamed, tempFile)) {
-                item.TempFile = tempFile;
-                item.Lock = TRunLock::OnOpenFile(item.State->Unnamed);
-                break;
-            }
-            const int error = LastSystemError();
-            if (SystemReasonOf(error) != TSystemReason::srExists || attempt >= 100) {
-                NoteItemFailure(index, ExtractFolder + item.Target, error);
-                return;
-            }
+        const intptr_t unnamed = item.State->Unnamed;
+        item.TempFile = MakeUnderTemporaryName(
+            item.Target, [&](const std::string& name) { return FFolder->LinkUnnamedFile(unnamed, name); });
+        if (item.TempFile.empty()) {
+            NoteItemFailure(index, ExtractFolder + item.Target, LastSystemError());
+            return;
         }
+        item.Lock = TRunLock::OnOpenFile(unnamed);
     }
     TFolderCollision collision{index, item.TempFile, item.Target, std::make_shared<TRunLock>(std::move(item.Lock))};
     item.State.reset();
@@ -687,16 +699,12 @@ intptr_t T7zInArchive::CreateItemFile(const std::string& itemPath, unsigned perm
     const intptr_t unnamed = FFolder->CreateUnnamedFile(ExtractFilePath(itemPath), permissions);
     if (unnamed != TOutputFolder::NO_FILE || IsOutOfFileHandles(LastSystemError()))
         return unnamed;
-    for (unsigned attempt = 0;; ++attempt) {
-        tempFile = TemporaryNameBeside(itemPath, attempt);
-        const intptr_t handle = FFolder->CreateNewFile(tempFile, permissions);
-        if (handle != TOutputFolder::NO_FILE)
-            return handle;
-        if (SystemReasonOf(LastSystemError()) != TSystemReason::srExists || attempt >= 100) {
-            tempFile.clear();
-            return TOutputFolder::NO_FILE;
-        }
-    }
+    intptr_t handle = TOutputFolder::NO_FILE;
+    tempFile = MakeUnderTemporaryName(itemPath, [&](const std::string& name) {
+        handle = FFolder->CreateNewFile(name, permissions);
+        return handle != TOutputFolder::NO_FILE;
+    });
+    return handle;
 }
 
 HRESULT T7zInArchive::SkipItem(uint32_t index, const std::string& target, int error)
