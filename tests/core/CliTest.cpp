@@ -518,7 +518,8 @@ TEST_P(CommandLineKilled, TheNextRunRemovesWhatWasLeft)
 
     // The next run, of another executable into the same folder.
     EXPECT_EQ(Cli("VARNHOLD_PASSWORD='pass word '", {"--overwrite=skip", Exe, Out}), 0) << Output;
-    EXPECT_TRUE(WorkFoldersLeft().empty());
+    for (const std::string& left : WorkFoldersLeft())
+        ADD_FAILURE() << "left in the temporary folder: " << left;
     EXPECT_TRUE(partFiles().empty());
     EXPECT_EQ(ReadWholeFile(Out + "mine.txt"), "the user's");
     EXPECT_EQ(ReadWholeFile(Out + "a.txt"), "alpha");
